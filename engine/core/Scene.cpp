@@ -1,0 +1,181 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex, bool live) : m_name(std::move(name)), m_buildIndex(buildIndex), m_live(live) {}
+
+Scene::~Scene() { clear(); }
+
+GameObject* Scene::createObject(const std::string& name) {
+    auto object = std::make_unique<GameObject>(name, *this);
+    GameObject* raw = object.get();
+    registerObject(std::move(object));
+    return raw;
+}
+
+void Scene::registerObject(std::unique_ptr<GameObject> object) { m_objects.push_back(std::move(object)); }
+
+void Scene::registerComponent(Component* component) { m_components.push_back(component); }
+
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : m_objects) {
+        if (!o->parent()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+void Scene::finishBuilding() {
+    m_building = false;
+    std::vector<GameObject*> all;
+    all.reserve(m_objects.size());
+    for (const auto& o : m_objects) all.push_back(o.get());
+    resumeLifecycleOf(all);
+}
+
+void Scene::resumeLifecycle(const std::vector<GameObject*>& created) {
+    if (m_suspended > 0) --m_suspended;
+    resumeLifecycleOf(created);
+}
+
+void Scene::resumeLifecycleOf(const std::vector<GameObject*>& objects) {
+    if (!runsLifecycle()) return;
+    // Handles let an awake destroy later objects of the list without leaving us a dangling pointer.
+    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+    for (const Ref<GameObject>& ref : refs) {
+        GameObject* o = ref.get();
+        if (o && o->activeInHierarchy() && !o->isDestroyPending()) o->activateComponents();
+    }
+}
+
+void Scene::runStarts() {
+    if (m_pendingStart.empty()) return;
+    std::vector<Component*> due;
+    due.swap(m_pendingStart);
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        Component* c = due[i];
+        if (c->m_started || c->m_destroyPending || !c->m_enabledNotified) continue;
+        c->m_started = true;
+        c->start();
+    }
+}
+
+void Scene::runUpdates() {
+    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->update();
+    }
+}
+
+void Scene::runFixedUpdates() {
+    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->fixedUpdate();
+    }
+}
+
+void Scene::runLateUpdates() {
+    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->lateUpdate();
+    }
+}
+
+void Scene::markDestroyed(GameObject* object) {
+    if (object->m_destroyPending) return;
+    object->m_destroyPending = true;
+    m_hasDestroyed = true;
+    for (std::size_t i = 0; i < object->childCount(); ++i) markDestroyed(object->child(i));
+}
+
+void Scene::flushDestroyed() {
+    // onDisable/onDestroy handlers may destroy more; repeat until quiet (bounded).
+    for (int round = 0; round < 16 && m_hasDestroyed; ++round) {
+        m_hasDestroyed = false;
+        std::vector<Component*> dying;
+        for (const auto& o : m_objects) {
+            if (!o->m_destroyPending || o->m_flushed) continue;
+            o->m_flushed = true;
+            for (const auto& c : o->m_components) {
+                c->m_destroyPending = true;
+                dying.push_back(c.get());
+            }
+        }
+        std::vector<Component*> single;
+        single.swap(m_destroyedComponents);
+        dying.insert(dying.end(), single.begin(), single.end());
+        for (Component* c : dying) {
+            Engine::get().stopRoutinesOf(*c);
+            if (c->m_enabledNotified) {
+                c->m_enabledNotified = false;
+                c->onDisable();
+            }
+        }
+        for (Component* c : dying) {
+            if (c->m_awoken) c->onDestroy();
+        }
+    }
+    auto dead = [](Component* c) { return c->m_destroyPending; };
+    m_components.erase(std::remove_if(m_components.begin(), m_components.end(), dead), m_components.end());
+    m_pendingStart.erase(std::remove_if(m_pendingStart.begin(), m_pendingStart.end(), dead), m_pendingStart.end());
+    for (const auto& o : m_objects) {
+        if (o->m_destroyPending) continue;
+        auto& cs = o->m_components;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->m_destroyPending; }),
+                 cs.end());
+    }
+    // Detach destroyed roots first so a surviving parent does not keep a child that is going.
+    for (const auto& o : m_objects) {
+        if (o->m_destroyPending) o->transform().detachFromParent();
+    }
+    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
+                                   [](const std::unique_ptr<GameObject>& o) { return o->m_destroyPending; }),
+                    m_objects.end());
+}
+
+void Scene::clear() {
+    if (m_live) {
+        for (const auto& o : m_objects) o->m_destroyPending = true;
+        m_hasDestroyed = true;
+        flushDestroyed();
+    }
+    m_components.clear();
+    m_pendingStart.clear();
+    m_destroyedComponents.clear();
+    m_objects.clear();
+}
+
+void Scene::moveTree(GameObject* object, Scene& target) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+    }
+    for (GameObject* o : tree) {
+        auto it = std::find_if(m_objects.begin(), m_objects.end(), [o](const auto& p) { return p.get() == o; });
+        if (it == m_objects.end()) continue;
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        m_objects.erase(it);
+        owned->m_scene = &target;
+        for (const auto& c : owned->m_components) {
+            m_components.erase(std::remove(m_components.begin(), m_components.end(), c.get()), m_components.end());
+            auto ps = std::find(m_pendingStart.begin(), m_pendingStart.end(), c.get());
+            if (ps != m_pendingStart.end()) {
+                m_pendingStart.erase(ps);
+                target.m_pendingStart.push_back(c.get());
+            }
+            target.m_components.push_back(c.get());
+        }
+        target.m_objects.push_back(std::move(owned));
+    }
+}
+
+}  // namespace engine

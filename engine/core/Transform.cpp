@@ -1,0 +1,220 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+float wrapDegrees(float d) {
+    float w = std::fmod(d, 360.0f);
+    if (w < 0.0f) w += 360.0f;
+    if (w >= 360.0f - 1e-4f) w = 0.0f;
+    return w;
+}
+
+}  // namespace
+
+glm::quat Transform::fromEuler(const glm::vec3& deg) {
+    const glm::vec3 r = glm::radians(deg);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& q) {
+    // R = Ry * Rx * Rz; glm matrices are column-major, so R(row, col) = m[col][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+void Transform::markDirty() {
+    ++m_version;
+    m_dirty = true;
+    for (Transform* c : m_children) c->markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    m_localPosition = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    m_localRotation = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    m_localScale = s;
+    markDirty();
+}
+
+glm::vec3 Transform::localEulerAngles() const { return toEuler(m_localRotation); }
+
+void Transform::setLocalEulerAngles(const glm::vec3& deg) { setLocalRotation(fromEuler(deg)); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (m_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                          glm::scale(glm::mat4(1.0f), m_localScale);
+        m_world = m_parent ? m_parent->localToWorld() * local : local;
+        m_dirty = false;
+    }
+    return m_world;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+}
+
+glm::vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+
+void Transform::setPosition(const glm::vec3& p) {
+    if (m_parent) {
+        setLocalPosition(glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(p, 1.0f)));
+    } else {
+        setLocalPosition(p);
+    }
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    if (m_parent) {
+        setLocalRotation(glm::inverse(m_parent->rotation()) * q);
+    } else {
+        setLocalRotation(q);
+    }
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+
+void Transform::setEulerAngles(const glm::vec3& deg) { setRotation(fromEuler(deg)); }
+
+glm::vec3 Transform::right() const { return glm::normalize(rotation() * glm::vec3(1.0f, 0.0f, 0.0f)); }
+glm::vec3 Transform::up() const { return glm::normalize(rotation() * glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::vec3 Transform::forward() const { return glm::normalize(rotation() * glm::vec3(0.0f, 0.0f, 1.0f)); }
+
+void Transform::translate(const glm::vec3& delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(const glm::vec3& eulerDeg, Space space) {
+    if (space == Space::Self) {
+        setLocalRotation(m_localRotation * fromEuler(eulerDeg));
+    } else {
+        setRotation(fromEuler(eulerDeg) * rotation());
+    }
+}
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    const glm::vec3 f = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(glm::normalize(up), f)) > 0.9999f) {
+        up = std::abs(f.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
+    }
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    const glm::vec3 u = glm::cross(f, r);
+    setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+void Transform::detachFromParent() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_parent = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+    if (parent == m_parent) return;
+    if (parent && (parent == this || parent->isChildOf(*this))) return;  // would make a cycle
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    detachFromParent();
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    if (keepWorldPose) {
+        if (parent) {
+            m_localPosition = glm::vec3(glm::inverse(parent->localToWorld()) * glm::vec4(worldPos, 1.0f));
+            m_localRotation = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
+            const glm::vec3 ps = parent->lossyScale();
+            m_localScale = glm::vec3(ps.x != 0.0f ? worldScale.x / ps.x : 0.0f, ps.y != 0.0f ? worldScale.y / ps.y : 0.0f,
+                                     ps.z != 0.0f ? worldScale.z / ps.z : 0.0f);
+        } else {
+            m_localPosition = worldPos;
+            m_localRotation = worldRot;
+            m_localScale = worldScale;
+        }
+    }
+    markDirty();
+    m_owner->refreshActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->m_children) {
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* t = m_parent; t; t = t->m_parent) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+std::size_t Transform::siblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& s = m_parent->m_children;
+    return static_cast<std::size_t>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+}  // namespace engine

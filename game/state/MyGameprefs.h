@@ -1,0 +1,50 @@
+#pragma once
+// Names of the saved progress keys, and the two saved counters the shop and the level flow share.
+// Every read and write goes straight to engine::Store::current(); nothing is cached here.
+#include <string>
+
+class MyGameprefs {
+public:
+    static constexpr char GameMode[] = "GameModeA";            // 0 mission mode, 1 arcade mode
+    static constexpr char GameTheme[] = "GameThemeB";          // 1 city, 2 forest
+    static constexpr char Current1Level[] = "CurrentThemeLevelC";  // city level to play, 1-based
+    static constexpr char Current2Level[] = "CurrentThemeLevelD";  // forest level to play, 1-based
+    static constexpr char UnLckLevels1[] = "UnLckLevels1E";    // highest unlocked city level
+    static constexpr char UnLckLevels2[] = "UnLckLevels2F";    // highest unlocked forest level
+    static constexpr char SelectedDino[] = "SelectedDinoG";    // index 0..14 of the played dinosaur
+    // Ownership strings of the dinosaurs: "false" locked, "true" bought (see dinoKey()).
+    static constexpr char UnLckDino1[] = "dino1";
+    static constexpr char UnLckDino2[] = "dino2";
+    static constexpr char UnLckDino3[] = "dino3";
+    static constexpr char UnLckDino4[] = "dino4";
+    static constexpr char UnLckDino5[] = "dino5";
+    static constexpr char UnLckDino6[] = "dino6";
+    static constexpr char UnLckDino7[] = "dino7";
+    static constexpr char UnLckDino8[] = "dino8";
+    static constexpr char UnLckDino9[] = "dino9";
+    static constexpr char UnLckDino10[] = "dino10";
+    static constexpr char UnLckDino11[] = "dino11";
+    static constexpr char UnLckDino12[] = "dino12";
+    static constexpr char UnLckDino13[] = "dino13";
+    static constexpr char UnLckDino14[] = "dino14";
+    static constexpr char UnLckDino15[] = "dino15";
+    static constexpr char LevelScore[] = "LevelScoreF";  // damage score of the level being played
+    static constexpr char TotalScore[] = "TotalScoreG";  // sum of the scores of completed levels
+    static constexpr char Coinns[] = "coins";            // the coin balance
+
+    // Keys and read defaults of the two counters below.
+    static constexpr char ShieldKey[] = "Shield";
+    static constexpr int ShieldDefault = 2;
+    static constexpr char FlamerKey[] = "Flammer";
+    static constexpr int FlamerDefault = 0;
+
+    // Shields in stock; a fresh installation has 2.
+    static int _iShieldCount();
+    static void _iShieldCount(int value);
+    // 1 once the flamer is owned, else 0.
+    static int _iFlamerOwned();
+    static void _iFlamerOwned(int value);
+
+    // Ownership key of the dinosaur with this index: "dino" + decimal index ("dino0" for 0).
+    static std::string dinoKey(int index);
+};

@@ -1,0 +1,63 @@
+#include "game/state/MyGameprefs.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/store/Store.h"
+
+namespace {
+
+// Each test plays on its own fresh installation.
+class MyGameprefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Store::setCurrent(&m_store); }
+    void TearDown() override { engine::Store::setCurrent(nullptr); }
+
+    engine::Store m_store;
+};
+
+}  // namespace
+
+TEST_F(MyGameprefsTest, FreshInstallationReadsTheStartingStock) {
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 2);
+    EXPECT_EQ(MyGameprefs::_iFlamerOwned(), 0);
+    EXPECT_EQ(m_store.getInt(MyGameprefs::Coinns), 0);
+    EXPECT_EQ(m_store.getInt(MyGameprefs::SelectedDino), 0);
+    EXPECT_EQ(m_store.getInt(MyGameprefs::Current1Level), 0);
+    EXPECT_EQ(m_store.getString(MyGameprefs::dinoKey(0)), "") << "dinosaur 0 is never seeded";
+    EXPECT_FALSE(m_store.hasKey("Shield")) << "reading the default must not write it";
+    EXPECT_FALSE(m_store.hasKey("Flammer"));
+}
+
+TEST_F(MyGameprefsTest, PropertiesReadAndWriteTheStoreDirectly) {
+    MyGameprefs::_iShieldCount(MyGameprefs::_iShieldCount() - 1);
+    EXPECT_EQ(m_store.getInt("Shield"), 1);
+    MyGameprefs::_iShieldCount(0);
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 0) << "a stored 0 is not replaced by the default";
+
+    MyGameprefs::_iFlamerOwned(1);
+    EXPECT_EQ(m_store.getInt("Flammer"), 1);
+    m_store.setInt("Shield", 7);
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 7) << "nothing is cached between reads";
+}
+
+TEST_F(MyGameprefsTest, PropertiesFollowTheCurrentStore) {
+    MyGameprefs::_iShieldCount(5);
+    engine::Store other;
+    engine::Store::setCurrent(&other);
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 2);
+    engine::Store::setCurrent(&m_store);
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 5);
+}
+
+TEST(MyGameprefs, DinosaurKeysMatchTheNamedConstants) {
+    EXPECT_EQ(MyGameprefs::dinoKey(0), "dino0");
+    EXPECT_EQ(MyGameprefs::dinoKey(14), "dino14");
+    const char* const named[] = {
+        MyGameprefs::UnLckDino1,  MyGameprefs::UnLckDino2,  MyGameprefs::UnLckDino3,
+        MyGameprefs::UnLckDino4,  MyGameprefs::UnLckDino5,  MyGameprefs::UnLckDino6,
+        MyGameprefs::UnLckDino7,  MyGameprefs::UnLckDino8,  MyGameprefs::UnLckDino9,
+        MyGameprefs::UnLckDino10, MyGameprefs::UnLckDino11, MyGameprefs::UnLckDino12,
+        MyGameprefs::UnLckDino13, MyGameprefs::UnLckDino14, MyGameprefs::UnLckDino15,
+    };
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(MyGameprefs::dinoKey(i), named[i - 1]);
+}
