@@ -65,7 +65,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : m_components) {
-            if (c->m_destroyPending) continue;
+            if (c->m_destroyPending && !m_destroyPending) continue;  // a single destroyed component
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
@@ -74,7 +74,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
-            if (c->m_destroyPending) continue;
+            if (c->m_destroyPending && !m_destroyPending) continue;  // a single destroyed component
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
         return out;

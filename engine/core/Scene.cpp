@@ -90,6 +90,8 @@ void Scene::markDestroyed(GameObject* object) {
     if (object->m_destroyPending) return;
     object->m_destroyPending = true;
     m_hasDestroyed = true;
+    // No more updates or events for it; onDisable/onDestroy follow at the end of the frame.
+    for (const auto& c : object->m_components) c->m_destroyPending = true;
     for (std::size_t i = 0; i < object->childCount(); ++i) markDestroyed(object->child(i));
 }
 

@@ -133,7 +133,8 @@ Store::Attempt Store::tryOpen(const std::string& path, Durability durability, st
     }
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     auto fail = [&](int code, const std::string& what) {
         error = what.empty() ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) : what;
         sqlite3_finalize(m_select);
@@ -202,7 +203,7 @@ bool Store::moveAside(const std::string& path) {
     }
     m_movedAside = target;
     logWarn("store", "moved the unusable store {} aside to {}", path, target);
-    // The side files belong to the bad database; left behind they would be replayed into the new one.
+    // The side files belong to the bad database; left behind they would be read into the new one.
     if (!fs::exists(path + "-wal", ec) && fs::exists(path + "-wal.keep", ec)) {
         fs::rename(path + "-wal.keep", target + "-wal", ec);
     }
@@ -251,8 +252,8 @@ bool Store::open(const std::string& path, Durability durability) {
             attempt = tryOpen(path, durability, error);
             if (attempt == Attempt::Ok) return true;
         }
-        logError("store", "cannot start a fresh store at {} ({}); this run keeps settings in memory",
-                 path, error);
+        logError("store", "cannot start a fresh store at {} ({}); this run keeps settings in "
+                 "memory", path, error);
     }
     openMemory();
     return false;
@@ -275,7 +276,8 @@ bool Store::hasKey(std::string_view key) const {
 void Store::warnKind(std::string_view key, const char* wanted, int storedType,
                      std::string_view fallback) const {
     if (!m_warnedKeys.emplace(key).second) return;
-    logWarn("store", "'{}' holds {}, not {}; using {}", key, typeName(storedType), wanted, fallback);
+    logWarn("store", "'{}' holds {}, not {}; using {}", key, typeName(storedType), wanted,
+            fallback);
 }
 
 int32_t Store::getInt(std::string_view key, int32_t fallback) const {
@@ -287,7 +289,9 @@ int32_t Store::getInt(std::string_view key, int32_t fallback) const {
         return fallback;
     }
     const sqlite3_int64 value = sqlite3_column_int64(m_select, 0);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    constexpr sqlite3_int64 kMin = std::numeric_limits<int32_t>::min();
+    constexpr sqlite3_int64 kMax = std::numeric_limits<int32_t>::max();
+    if (value < kMin || value > kMax) {
         if (m_warnedKeys.emplace(key).second) {
             logWarn("store", "'{}' holds {}, outside 32 bits; using {}", key, value, fallback);
         }

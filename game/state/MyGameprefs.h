@@ -5,13 +5,16 @@
 
 class MyGameprefs {
 public:
-    static constexpr char GameMode[] = "GameModeA";            // 0 mission mode, 1 arcade mode
-    static constexpr char GameTheme[] = "GameThemeB";          // 1 city, 2 forest
-    static constexpr char Current1Level[] = "CurrentThemeLevelC";  // city level to play, 1-based
-    static constexpr char Current2Level[] = "CurrentThemeLevelD";  // forest level to play, 1-based
-    static constexpr char UnLckLevels1[] = "UnLckLevels1E";    // highest unlocked city level
-    static constexpr char UnLckLevels2[] = "UnLckLevels2F";    // highest unlocked forest level
-    static constexpr char SelectedDino[] = "SelectedDinoG";    // index 0..14 of the played dinosaur
+    // Integers: 0 mission mode, 1 arcade mode; 1 city theme, 2 forest theme.
+    static constexpr char GameMode[] = "GameModeA";
+    static constexpr char GameTheme[] = "GameThemeB";
+    // Integers: the city and forest level to play (1-based) and the highest unlocked of each.
+    static constexpr char Current1Level[] = "CurrentThemeLevelC";
+    static constexpr char Current2Level[] = "CurrentThemeLevelD";
+    static constexpr char UnLckLevels1[] = "UnLckLevels1E";
+    static constexpr char UnLckLevels2[] = "UnLckLevels2F";
+    // Integer: index 0..14 of the dinosaur the player plays.
+    static constexpr char SelectedDino[] = "SelectedDinoG";
     // Ownership strings of the dinosaurs: "false" locked, "true" bought (see dinoKey()).
     static constexpr char UnLckDino1[] = "dino1";
     static constexpr char UnLckDino2[] = "dino2";
@@ -28,9 +31,10 @@ public:
     static constexpr char UnLckDino13[] = "dino13";
     static constexpr char UnLckDino14[] = "dino14";
     static constexpr char UnLckDino15[] = "dino15";
-    static constexpr char LevelScore[] = "LevelScoreF";  // damage score of the level being played
-    static constexpr char TotalScore[] = "TotalScoreG";  // sum of the scores of completed levels
-    static constexpr char Coinns[] = "coins";            // the coin balance
+    // Integers: damage score of the level being played, sum over completed levels, coin balance.
+    static constexpr char LevelScore[] = "LevelScoreF";
+    static constexpr char TotalScore[] = "TotalScoreG";
+    static constexpr char Coinns[] = "coins";
 
     // Keys and read defaults of the two counters below.
     static constexpr char ShieldKey[] = "Shield";

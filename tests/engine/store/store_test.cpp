@@ -41,7 +41,8 @@ protected:
     std::vector<fs::path> filesStartingWith(const std::string& prefix) const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(m_dir)) {
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) found.push_back(entry.path());
         }
         return found;
     }
@@ -61,9 +62,8 @@ void writeAll(const fs::path& path, const std::string& bytes) {
 
 bool hasLine(const LogCapture& log, LogLevel level, const std::string& text) {
     for (const auto& line : log.lines()) {
-        if (line.level == level && line.tag == "store" && line.message.find(text) != std::string::npos) {
-            return true;
-        }
+        const bool matches = line.message.find(text) != std::string::npos;
+        if (line.level == level && line.tag == "store" && matches) return true;
     }
     return false;
 }
@@ -311,9 +311,10 @@ TEST_F(StoreFileTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
          true},
     };
 
-    for (const BadFileCase& c : cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const BadFileCase& c = cases[i];
         SCOPED_TRACE(c.name);
-        const fs::path path = m_dir / (std::string("case-") + std::to_string(&c - cases.data())) / "prefs.db";
+        const fs::path path = m_dir / ("case-" + std::to_string(i)) / "prefs.db";
         fs::create_directories(path.parent_path());
         c.make(path);
         const std::string before = c.keepsBytes ? readAll(path) : std::string();

@@ -1,0 +1,84 @@
+// Transform maths: Euler round trips, parenting with and without keeping the world pose, look-at.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+void expectVec(const glm::vec3& a, const glm::vec3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(TransformTest, EulerRoundTripsAndAxes) {
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 forward;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {1, 0, 0}},    // yaw right turns forward to +X
+        {{0, 270, 0}, {-1, 0, 0}},
+        {{90, 0, 0}, {0, -1, 0}},   // pitch down
+        {{30, 45, 10}, {0, 0, 0}},  // forward not checked, round trip only
+    };
+    for (const Case& c : cases) {
+        const glm::quat q = Transform::fromEuler(c.euler);
+        expectVec(Transform::toEuler(q), c.euler, 1e-2f);
+        if (glm::length(c.forward) > 0.0f) expectVec(q * glm::vec3(0, 0, 1), c.forward);
+    }
+    expectVec(Transform::toEuler(Transform::fromEuler({0, -90, 0})), {0, 270, 0}, 1e-2f);
+}
+
+TEST(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
+    Engine engine;
+    GameObject* parent = GameObject::create("P");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    GameObject* a = GameObject::create("A");
+    a->transform().setPosition({10, 0, 5});
+    a->transform().setParent(&parent->transform(), true);
+    expectVec(a->transform().position(), {10, 0, 5});
+    expectVec(a->transform().lossyScale(), {1, 1, 1});
+    GameObject* b = GameObject::create("B");
+    b->transform().setLocalPosition({1, 0, 0});
+    b->transform().setParent(&parent->transform(), false);
+    expectVec(b->transform().localPosition(), {1, 0, 0});
+    // Local +X of the parent points along world -Z after a 90 degree yaw; scale 2 doubles it.
+    expectVec(b->transform().position(), {10, 0, -2});
+    parent->transform().setPosition({0, 0, 0});
+    expectVec(b->transform().position(), {0, 0, -2});
+    EXPECT_EQ(parent->child(1), b);
+    EXPECT_EQ(b->parent(), parent);
+}
+
+TEST(TransformTest, LookAtPointsForwardAtTheTarget) {
+    Engine engine;
+    GameObject* o = GameObject::create("O");
+    o->transform().setPosition({1, 2, 3});
+    o->transform().lookAt({1, 2, 13});
+    expectVec(o->transform().forward(), {0, 0, 1});
+    o->transform().lookAt({11, 2, 3});
+    expectVec(o->transform().forward(), {1, 0, 0});
+    expectVec(o->transform().up(), {0, 1, 0});
+    expectVec(o->transform().right(), {0, 0, -1});
+    o->transform().lookAt({1, 12, 3});  // straight up still gives a valid rotation
+    expectVec(o->transform().forward(), {0, 1, 0});
+}
+
+TEST(TransformTest, TranslateInSelfSpaceFollowsRotation) {
+    Engine engine;
+    GameObject* o = GameObject::create("O");
+    o->transform().setEulerAngles({0, 90, 0});
+    o->transform().translate({0, 0, 2});
+    expectVec(o->transform().position(), {2, 0, 0});
+    o->transform().translate({0, 0, 2}, Transform::Space::World);
+    expectVec(o->transform().position(), {2, 0, 2});
+}
+
+}  // namespace
+}  // namespace engine
