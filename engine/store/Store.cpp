@@ -273,6 +273,12 @@ bool Store::hasKey(std::string_view key) const {
     return findRow(key);
 }
 
+Store::Kind Store::kindOf(std::string_view key) const {
+    const StatementReset reset{m_select};
+    if (!findRow(key)) return Kind::Absent;
+    return sqlite3_column_type(m_select, 0) == SQLITE_INTEGER ? Kind::Int : Kind::String;
+}
+
 void Store::warnKind(std::string_view key, const char* wanted, int storedType,
                      std::string_view fallback) const {
     if (!m_warnedKeys.emplace(key).second) return;

@@ -51,6 +51,9 @@ public:
 
     // True when the key holds a value of either kind.
     bool hasKey(std::string_view key) const;
+    // What a key holds (the console prints integers and strings differently).
+    enum class Kind { Absent, Int, String };
+    Kind kindOf(std::string_view key) const;
 
     // The integer under key; fallback when absent or when the key holds a string (logged).
     int32_t getInt(std::string_view key, int32_t fallback = 0) const;

@@ -1,0 +1,93 @@
+#include "app/App.h"
+
+#include "content/Content.h"
+#include "engine/console/Console.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace app {
+
+App::App(Options options) : m_options(std::move(options)) {}
+
+App::~App() {
+    m_engine.reset();
+    engine::Store::setCurrent(nullptr);
+    engine::Log::openFile("");
+    if (m_windowed) SDL_Quit();
+}
+
+bool App::init() {
+    m_dataDir = resolveDataDir(m_options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(m_dataDir, ec);
+    if (ec) engine::logWarn("app", "cannot create data folder \"{}\" ({}); settings stay in memory", m_dataDir, ec.message());
+    if (!engine::Log::openFile(m_dataDir + "/dinostomp.log")) {
+        engine::logWarn("app", "cannot write \"{}/dinostomp.log\"; logging to stderr only", m_dataDir);
+    }
+    m_store.open(m_dataDir + "/settings.db");
+    engine::Store::setCurrent(&m_store);
+
+    m_engine = std::make_unique<engine::Engine>();
+    m_windowed = !m_options.headless;
+    content::registerContent();
+
+    engine::Console& console = engine::Console::get();
+    console.setFrameRunner([this](int frames) {
+        for (int i = 0; i < frames && !m_quit; ++i) frame(1.0f / 60.0f);
+    });
+
+    const std::string first = m_options.scene.empty() ? content::firstScene() : m_options.scene;
+    if (!m_engine->scenes().loadScene(first)) {
+        std::fprintf(stderr, "dinostomp: no scene named \"%s\"\n", first.c_str());
+        return false;
+    }
+    return true;
+}
+
+void App::pumpEvents() {
+    if (!m_windowed) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) m_quit = true;
+    }
+}
+
+void App::frame(float seconds) {
+    pumpEvents();
+    m_engine->runFrame(seconds);
+}
+
+int App::run() {
+    if (!init()) return 2;
+    engine::Console& console = engine::Console::get();
+    if (!m_options.script.empty()) {
+        frame(1.0f / 60.0f);  // the first scene loads at the end of the first frame
+        std::string failure;
+        if (!console.runScriptFile(m_options.script, &failure)) {
+            std::fprintf(stderr, "%s: %s\n", m_options.script.c_str(), failure.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    while (!m_quit && (!m_options.frames || frames < *m_options.frames)) {
+        float seconds = 1.0f / 60.0f;
+        if (m_windowed) {
+            const auto now = Clock::now();
+            seconds = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        frame(seconds);
+        ++frames;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The running game: settings paths, the engine, the content, and the main loop (windowed or
+// headless). The frame order itself is documented in engine/core/Engine.h.
+#include "app/Options.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+
+#include <memory>
+
+namespace app {
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    // Runs until the player quits, the frame limit is reached or the script ends; the exit code.
+    int run();
+
+private:
+    bool init();
+    // One frame of `seconds` real time: events, simulation, drawing.
+    void frame(float seconds);
+    void pumpEvents();
+
+    Options m_options;
+    std::string m_dataDir;
+    engine::Store m_store;
+    std::unique_ptr<engine::Engine> m_engine;
+    bool m_quit = false;
+    bool m_windowed = false;
+};
+
+}  // namespace app

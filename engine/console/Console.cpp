@@ -1,0 +1,344 @@
+#include "engine/console/Console.h"
+
+#include "engine/console/FieldAccess.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/store/Store.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace engine {
+
+Console& Console::get() {
+    static Console console;
+    return console;
+}
+
+Console::Console() { registerBuiltins(); }
+
+void Console::registerCommand(const std::string& name, const std::string& usage, Handler handler, bool isQuery) {
+    m_commands[name] = Command{usage, std::move(handler), isQuery};
+}
+
+bool Console::hasCommand(const std::string& name) const { return m_commands.count(name) != 0; }
+
+std::vector<std::string> Console::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, cmd] : m_commands) names.push_back(name);
+    return names;
+}
+
+void Console::print(const std::string& text) {
+    if (m_output) {
+        m_output(text);
+    } else {
+        std::fputs((text + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+void Console::runFrames(int frames) {
+    if (!m_frameRunner) {
+        for (int i = 0; i < frames; ++i) Engine::get().runFrame(1.0f / 60.0f);
+        return;
+    }
+    m_frameRunner(frames);
+}
+
+std::string Console::formatFloat(float value) { return fmt::format("{}", value); }
+
+std::vector<std::string> Console::tokenize(const std::string& line, bool* ok) {
+    std::vector<std::string> words;
+    if (ok) *ok = true;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char ch = line[i++];
+                if (ch == '"') {
+                    closed = true;
+                    break;
+                }
+                if (ch != '\\' || i >= line.size()) {
+                    word += ch;
+                    continue;
+                }
+                const char e = line[i++];
+                switch (e) {
+                    case 'n': word += '\n'; break;
+                    case 't': word += '\t'; break;
+                    case 'r': word += '\r'; break;
+                    case '0': word += '\0'; break;
+                    case '\\': word += '\\'; break;
+                    case '"': word += '"'; break;
+                    case 'x': {
+                        int value = 0;
+                        int digits = 0;
+                        while (digits < 2 && i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]))) {
+                            value = value * 16 + std::stoi(std::string(1, line[i]), nullptr, 16);
+                            ++i;
+                            ++digits;
+                        }
+                        word += static_cast<char>(value);
+                        break;
+                    }
+                    default: word += '\\'; word += e; break;
+                }
+            }
+            if (!closed && ok) *ok = false;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+namespace {
+
+std::string joinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+std::vector<double> numbersIn(const std::string& text) {
+    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|[-+]?inf|nan)");
+    std::vector<double> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+        out.push_back(std::strtod(it->str().c_str(), nullptr));
+    }
+    return out;
+}
+
+std::string quoteForMessage(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+std::string formatVec(const glm::vec3& v) {
+    return fmt::format("({}, {}, {})", Console::formatFloat(v.x), Console::formatFloat(v.y), Console::formatFloat(v.z));
+}
+
+// The object named `name`, or the object of the first live component of that type.
+GameObject* objectByNameOrType(const std::string& name) {
+    if (GameObject* o = GameObject::findAny(name)) return o;
+    const auto found = FieldAccess::instancesOf(name);
+    return found.empty() ? nullptr : &found.front()->gameObject();
+}
+
+}  // namespace
+
+CommandResult Console::execute(const std::string& rawLine) {
+    std::string line = rawLine;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    bool ok = true;
+    std::vector<std::string> words = tokenize(line, &ok);
+    if (words.empty() || words[0][0] == '#') return {};
+    if (!ok) return CommandResult::fail("unterminated quote");
+    auto it = m_commands.find(words[0]);
+    if (it == m_commands.end()) return CommandResult::fail(fmt::format("unknown command \"{}\"", words[0]));
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (words[0] == "expect") return runExpect(args);
+    return it->second.handler(args);
+}
+
+CommandResult Console::runExpect(const std::vector<std::string>& args) {
+    std::size_t op = 0;
+    while (op < args.size() && args[op] != "==" && args[op] != "~") ++op;
+    if (op == 0 || op >= args.size()) return CommandResult::fail("usage: expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE");
+    const std::vector<std::string> query(args.begin(), args.begin() + static_cast<long>(op));
+    auto cmd = m_commands.find(query[0]);
+    if (cmd == m_commands.end() || !cmd->second.isQuery) {
+        return CommandResult::fail(fmt::format("\"{}\" is not a query that expect can compare", query[0]));
+    }
+    const CommandResult got = cmd->second.handler(std::vector<std::string>(query.begin() + 1, query.end()));
+    if (!got.ok) return CommandResult::fail(fmt::format("{}: {}", joinWords(query, 0, query.size()), got.output));
+    const std::string queryText = joinWords(query, 0, query.size());
+    if (args[op] == "==") {
+        const std::string want = joinWords(args, op + 1, args.size());
+        if (got.output == want) return CommandResult::value(got.output);
+        return CommandResult::fail(
+            fmt::format("{}: expected {}, got {}", queryText, quoteForMessage(want), quoteForMessage(got.output)));
+    }
+    if (args.size() < op + 3) return CommandResult::fail("usage: expect QUERY ~ VALUE TOLERANCE");
+    double tolerance = 0.0;
+    if (!parseDouble(args.back(), tolerance)) return CommandResult::fail(fmt::format("bad tolerance \"{}\"", args.back()));
+    const std::string want = joinWords(args, op + 1, args.size() - 1);
+    const std::vector<double> a = numbersIn(got.output);
+    const std::vector<double> b = numbersIn(want);
+    bool same = !a.empty() && a.size() == b.size();
+    for (std::size_t i = 0; same && i < a.size(); ++i) same = std::abs(a[i] - b[i]) <= tolerance;
+    if (same) return CommandResult::value(got.output);
+    return CommandResult::fail(fmt::format("{}: expected {} within {}, got {}", queryText, want, args.back(), got.output));
+}
+
+int Console::runScript(const std::string& text, std::string* failure) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const CommandResult r = execute(line);
+        if (!r.ok) {
+            if (failure) *failure = fmt::format("line {}: {} ({})", number, r.output, line);
+            return number;
+        }
+    }
+    return 0;
+}
+
+bool Console::runScriptFile(const std::string& path, std::string* failure) {
+    std::ifstream in(path);
+    if (!in) {
+        if (failure) *failure = fmt::format("cannot read script \"{}\"", path);
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return runScript(buffer.str(), failure) == 0;
+}
+
+void Console::registerBuiltins() {
+    registerCommand("help", "help", [this](const std::vector<std::string>&) {
+        std::string out;
+        for (const auto& [name, cmd] : m_commands) out += cmd.usage + "\n";
+        print(out);
+        return CommandResult{};
+    });
+    registerCommand("echo", "echo TEXT...", [this](const std::vector<std::string>& a) {
+        print(joinWords(a, 0, a.size()));
+        return CommandResult::value(joinWords(a, 0, a.size()));
+    }, true);
+    registerCommand("load", "load SCENE", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: load SCENE");
+        long long index = 0;
+        SceneManager& scenes = Engine::get().scenes();
+        const bool ok = parseInt(a[0], index) && !scenes.hasScene(a[0]) ? scenes.loadScene(static_cast<int>(index))
+                                                                        : scenes.loadScene(a[0]);
+        if (!ok) return CommandResult::fail(fmt::format("no scene \"{}\"", a[0]));
+        Console::get().runFrames(1);  // the load happens at the end of this frame
+        return CommandResult{};
+    });
+    registerCommand("frames", "frames N", [](const std::vector<std::string>& a) {
+        long long n = 0;
+        if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return CommandResult::fail("usage: frames N (N >= 0)");
+        Console::get().runFrames(static_cast<int>(n));
+        return CommandResult{};
+    });
+    registerCommand("wait", "wait SECONDS  (frames of 1/60 s real time)", [](const std::vector<std::string>& a) {
+        double s = 0.0;
+        if (a.size() != 1 || !parseDouble(a[0], s) || s < 0.0) return CommandResult::fail("usage: wait SECONDS");
+        Console::get().runFrames(static_cast<int>(std::lround(s * 60.0)));
+        return CommandResult{};
+    });
+    registerCommand("scene", "scene", [](const std::vector<std::string>&) {
+        return CommandResult::value(Engine::get().scenes().activeScene().name());
+    }, true);
+    registerCommand("timescale", "timescale [VALUE]", [](const std::vector<std::string>& a) {
+        if (a.size() == 1) {
+            double v = 0.0;
+            if (!parseDouble(a[0], v) || v < 0.0) return CommandResult::fail("usage: timescale [VALUE >= 0]");
+            Time::setTimeScale(static_cast<float>(v));
+        }
+        return CommandResult::value(formatFloat(Time::timeScale()));
+    }, true);
+    registerCommand("pref", "pref set-int KEY V | pref set-str KEY V | pref get KEY", [](const std::vector<std::string>& a) {
+        Store& store = Store::current();
+        if (a.size() == 2 && a[0] == "get") {
+            if (!store.hasKey(a[1])) return CommandResult::value("<absent>");
+            if (store.kindOf(a[1]) == Store::Kind::Int) return CommandResult::value(std::to_string(store.getInt(a[1])));
+            return CommandResult::value(store.getString(a[1]));
+        }
+        if (a.size() == 3 && a[0] == "set-int") {
+            long long v = 0;
+            if (!parseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) {
+                return CommandResult::fail(fmt::format("\"{}\" is not a 32-bit integer", a[2]));
+            }
+            store.setInt(a[1], static_cast<std::int32_t>(v));
+            return CommandResult{};
+        }
+        if (a.size() == 3 && a[0] == "set-str") {
+            store.setString(a[1], a[2]);
+            return CommandResult{};
+        }
+        return CommandResult::fail("usage: pref set-int KEY V | pref set-str KEY V | pref get KEY");
+    }, true);
+    registerCommand("active", "active NAME", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: active NAME");
+        GameObject* o = GameObject::findAny(a[0]);
+        if (!o) return CommandResult::fail(fmt::format("no object named \"{}\"", a[0]));
+        return CommandResult::value(o->activeInHierarchy() ? "true" : "false");
+    }, true);
+    registerCommand("pos", "pos NAME  (world position of an object, or of the first component of a type)",
+                    [](const std::vector<std::string>& a) {
+                        if (a.size() != 1) return CommandResult::fail("usage: pos NAME");
+                        GameObject* o = objectByNameOrType(a[0]);
+                        if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
+                        return CommandResult::value(formatVec(o->transform().position()));
+                    }, true);
+    registerCommand("rot", "rot NAME  (world rotation as Euler degrees)", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: rot NAME");
+        GameObject* o = objectByNameOrType(a[0]);
+        if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
+        return CommandResult::value(formatVec(o->transform().eulerAngles()));
+    }, true);
+    registerCommand("get", "get [Object/]Type[N].field", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: get [Object/]Type[N].field");
+        return FieldAccess::get(a[0]);
+    }, true);
+    registerCommand("set", "set [Object/]Type[N].field VALUE", [](const std::vector<std::string>& a) {
+        if (a.size() < 2) return CommandResult::fail("usage: set [Object/]Type[N].field VALUE");
+        return FieldAccess::set(a[0], joinWords(a, 1, a.size()));
+    });
+    registerCommand("call", "call [Object/]Type[N].operation [ARG]", [](const std::vector<std::string>& a) {
+        if (a.empty()) return CommandResult::fail("usage: call [Object/]Type[N].operation [ARG]");
+        const bool hasArg = a.size() > 1;
+        return FieldAccess::call(a[0], hasArg ? joinWords(a, 1, a.size()) : std::string(), hasArg);
+    });
+    registerCommand("count", "count Type", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: count Type");
+        return CommandResult::value(std::to_string(FieldAccess::instancesOf(a[0]).size()));
+    }, true);
+    registerCommand("expect", "expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE",
+                    [](const std::vector<std::string>&) { return CommandResult::fail("expect needs a query"); });
+}
+
+}  // namespace engine

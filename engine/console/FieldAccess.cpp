@@ -1,0 +1,262 @@
+#include "engine/console/FieldAccess.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <regex>
+
+namespace engine {
+namespace {
+
+struct Address {
+    std::string object;  // empty: any
+    std::string type;
+    int index = -1;  // -1: first
+    std::string member;
+};
+
+std::optional<Address> parseAddress(const std::string& text, std::string& error) {
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
+        error = fmt::format("\"{}\" is not Type.member, Type[N].member or Object/Type.member", text);
+        return std::nullopt;
+    }
+    Address a;
+    a.member = text.substr(dot + 1);
+    std::string left = text.substr(0, dot);
+    const std::size_t slash = left.rfind('/');
+    if (slash != std::string::npos) {
+        a.object = left.substr(0, slash);
+        left = left.substr(slash + 1);
+    }
+    static const std::regex indexed(R"(^([A-Za-z_][A-Za-z0-9_]*)\[(\d+)\]$)");
+    std::smatch m;
+    if (std::regex_match(left, m, indexed)) {
+        a.type = m[1];
+        a.index = std::stoi(m[2]);
+    } else {
+        a.type = left;
+    }
+    if (a.type.empty()) {
+        error = fmt::format("no type in \"{}\"", text);
+        return std::nullopt;
+    }
+    return a;
+}
+
+std::string formatVec(const glm::vec3& v) {
+    return fmt::format("({}, {}, {})", Console::formatFloat(v.x), Console::formatFloat(v.y), Console::formatFloat(v.z));
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+enum class Mode { Get, Set, Call };
+
+// Finds one member by name and reads, writes or calls it.
+class MemberVisitor final : public FieldVisitor {
+public:
+    MemberVisitor(Mode mode, std::string member, std::string value, bool hasValue)
+        : m_mode(mode), m_member(std::move(member)), m_value(std::move(value)), m_hasValue(hasValue) {}
+    using FieldVisitor::field;
+
+    bool found() const { return m_found; }
+    CommandResult result() const { return m_result; }
+
+    void field(const char* name, int& v) override {
+        if (!match(name)) return;
+        if (m_mode == Mode::Get) return output(std::to_string(v));
+        double d = 0.0;
+        if (m_mode != Mode::Set || !parseNumber(m_value, d) || d != static_cast<double>(static_cast<long long>(d))) {
+            return fail(fmt::format("{} is an integer; \"{}\" is not", name, m_value));
+        }
+        v = static_cast<int>(d);
+        output(std::to_string(v));
+    }
+    void field(const char* name, float& v) override {
+        if (!match(name)) return;
+        if (m_mode == Mode::Get) return output(Console::formatFloat(v));
+        double d = 0.0;
+        if (m_mode != Mode::Set || !parseNumber(m_value, d)) return fail(fmt::format("{} is a number; \"{}\" is not", name, m_value));
+        v = static_cast<float>(d);
+        output(Console::formatFloat(v));
+    }
+    void field(const char* name, bool& v) override {
+        if (!match(name)) return;
+        if (m_mode == Mode::Get) return output(v ? "true" : "false");
+        if (m_mode == Mode::Set && (m_value == "true" || m_value == "1")) {
+            v = true;
+        } else if (m_mode == Mode::Set && (m_value == "false" || m_value == "0")) {
+            v = false;
+        } else {
+            return fail(fmt::format("{} is true or false; \"{}\" is neither", name, m_value));
+        }
+        output(v ? "true" : "false");
+    }
+    void field(const char* name, std::string& v) override {
+        if (!match(name)) return;
+        if (m_mode == Mode::Set) v = m_value;
+        if (m_mode == Mode::Call) return fail(fmt::format("{} is a field, not an operation", name));
+        output(v);
+    }
+    void field(const char* name, glm::vec3& v) override {
+        if (!match(name)) return;
+        if (m_mode == Mode::Get) return output(formatVec(v));
+        static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+        std::vector<float> n;
+        for (auto it = std::sregex_iterator(m_value.begin(), m_value.end(), number); it != std::sregex_iterator(); ++it) {
+            n.push_back(std::strtof(it->str().c_str(), nullptr));
+        }
+        if (m_mode != Mode::Set || n.size() != 3) return fail(fmt::format("{} takes three numbers \"x y z\"", name));
+        v = glm::vec3(n[0], n[1], n[2]);
+        output(formatVec(v));
+    }
+    void reference(const char* name, RefBase& ref) override {
+        if (!match(name)) return;
+        if (m_mode != Mode::Get) return fail(fmt::format("{} is a reference; it can only be read", name));
+        Object* o = ref.object();
+        output(o ? o->consoleValue() : "null");
+    }
+    void referenceList(const char* name, std::size_t count, const std::function<RefBase&(std::size_t)>&) override {
+        listLength(name, count);
+    }
+    void listLength(const char* name, std::size_t length) override {
+        if (!match(name)) return;
+        if (m_mode != Mode::Get) return fail(fmt::format("{} is a list; only its length can be read", name));
+        output(std::to_string(length));
+    }
+    void operation(const char* name, std::function<void()> op) override {
+        if (!matchOperation(name)) return;
+        m_noArg = std::move(op);
+    }
+    void operation(const char* name, std::function<void(double)> op) override {
+        if (!matchOperation(name)) return;
+        m_numberArg = std::move(op);
+    }
+    void operation(const char* name, std::function<void(const std::string&)> op) override {
+        if (!matchOperation(name)) return;
+        m_stringArg = std::move(op);
+    }
+
+    // After the visit: runs the operation overload that fits the argument.
+    void finishCall() {
+        if (m_mode != Mode::Call || !m_operationFound) return;
+        double number = 0.0;
+        if (!m_hasValue && m_noArg) {
+            m_noArg();
+        } else if (m_hasValue && m_numberArg && parseNumber(m_value, number)) {
+            m_numberArg(number);
+        } else if (m_hasValue && m_stringArg) {
+            m_stringArg(m_value);
+        } else {
+            return fail(fmt::format("{} takes {}", m_member,
+                                    m_noArg ? "no argument" : m_numberArg ? "a number" : "a string"));
+        }
+        m_result = CommandResult{};
+    }
+
+private:
+    bool match(const char* name) {
+        if (m_found || m_member != name) return false;
+        m_found = true;
+        if (m_mode == Mode::Call) {
+            fail(fmt::format("{} is a field, not an operation", name));
+            return false;
+        }
+        return true;
+    }
+    bool matchOperation(const char* name) {
+        if (m_member != name) return false;
+        if (m_mode != Mode::Call) {
+            if (!m_found) fail(fmt::format("{} is an operation; use call", name));
+            m_found = true;
+            return false;
+        }
+        m_found = true;
+        m_operationFound = true;
+        return true;
+    }
+    void output(std::string text) { m_result = CommandResult::value(std::move(text)); }
+    void fail(std::string why) { m_result = CommandResult::fail(std::move(why)); }
+
+    Mode m_mode;
+    std::string m_member;
+    std::string m_value;
+    bool m_hasValue;
+    bool m_found = false;
+    bool m_operationFound = false;
+    CommandResult m_result;
+    std::function<void()> m_noArg;
+    std::function<void(double)> m_numberArg;
+    std::function<void(const std::string&)> m_stringArg;
+};
+
+CommandResult access(Mode mode, const std::string& text, const std::string& value, bool hasValue) {
+    std::string error;
+    const std::optional<Address> a = parseAddress(text, error);
+    if (!a) return CommandResult::fail(error);
+
+    MemberVisitor visitor(mode, a->member, value, hasValue);
+    // A static member is reached through the type whatever the instance part says.
+    if (StaticsReflector statics = TypeRegistry::statics(a->type)) {
+        statics(visitor);
+        if (visitor.found()) {
+            visitor.finishCall();
+            return visitor.result();
+        }
+    }
+    Component* target = nullptr;
+    const std::vector<Component*> all = FieldAccess::instancesOf(a->type);
+    if (!a->object.empty()) {
+        // An active object of that name wins over an inactive one.
+        for (Component* c : all) {
+            if (c->gameObject().name() != a->object) continue;
+            if (!target || (!target->gameObject().activeInHierarchy() && c->gameObject().activeInHierarchy())) target = c;
+        }
+        if (!target) return CommandResult::fail(fmt::format("no {} on an object named \"{}\"", a->type, a->object));
+    } else if (a->index >= 0) {
+        if (static_cast<std::size_t>(a->index) >= all.size()) {
+            return CommandResult::fail(fmt::format("{}[{}]: only {} live", a->type, a->index, all.size()));
+        }
+        target = all[static_cast<std::size_t>(a->index)];
+    } else {
+        if (all.empty()) return CommandResult::fail(fmt::format("no live {}", a->type));
+        target = all.front();
+    }
+    target->reflect(visitor);
+    if (!visitor.found()) return CommandResult::fail(fmt::format("{} has no member \"{}\"", a->type, a->member));
+    visitor.finishCall();
+    return visitor.result();
+}
+
+}  // namespace
+
+std::vector<Component*> FieldAccess::instancesOf(const std::string& typeName) {
+    std::vector<Component*> out;
+    SceneManager& scenes = Engine::get().scenes();
+    for (Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()}) {
+        for (Component* c : scene->components()) {
+            if (!c->isDestroyPending() && c->typeName() == typeName) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+CommandResult FieldAccess::get(const std::string& address) { return access(Mode::Get, address, "", false); }
+
+CommandResult FieldAccess::set(const std::string& address, const std::string& value) {
+    return access(Mode::Set, address, value, true);
+}
+
+CommandResult FieldAccess::call(const std::string& address, const std::string& argument, bool hasArgument) {
+    return access(Mode::Call, address, argument, hasArgument);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Draws a mesh with a flat-colour material at its object's pose. Hidden while the object is
+// inactive or the component disabled; skipped by cameras whose culling mask leaves out the
+// object's layer and beyond the layer's draw distance.
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+    ENGINE_COMPONENT(MeshRenderer)
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, const Material& material = {});
+    MeshRenderer(const MeshRenderer& other);
+
+    const std::shared_ptr<const Mesh>& mesh() const { return m_mesh; }
+    void setMesh(std::shared_ptr<const Mesh> mesh) { m_mesh = std::move(mesh); }
+    const Material& material() const { return m_material; }
+    Material& material() { return m_material; }
+    void setMaterial(const Material& material) { m_material = material; }
+    // Shorthand for material().color (RGBA 0-1).
+    void setColor(const glm::vec4& rgba) { m_material.color = rgba; }
+
+    // World matrix and bounding sphere, rebuilt only when the transform's version moved on.
+    const glm::mat4& worldMatrix();
+    const glm::vec3& worldBoundsCenter();
+    float worldBoundsRadius();
+
+    void reflect(FieldVisitor& v) override;
+    // Joins / leaves the renderer's draw list.
+    void onEnable() override;
+    void onDisable() override;
+
+    // Renderer side: position in the draw list (swap-remove), -1 when not listed.
+    int m_listIndex = -1;
+
+private:
+    void refresh();
+
+    std::shared_ptr<const Mesh> m_mesh;
+    Material m_material;
+    glm::mat4 m_world{1.0f};
+    glm::vec3 m_worldCenter{0.0f};
+    float m_worldRadius = 0.0f;
+    std::uint64_t m_cachedVersion = 0;
+    std::uint32_t m_cachedMeshRevision = 0;
+    const Mesh* m_cachedMesh = nullptr;
+};
+
+}  // namespace engine
