@@ -38,11 +38,11 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // Renderer side: position in the draw list (swap-remove), -1 when not listed.
-    int m_listIndex = -1;
-
 private:
+    friend class Renderer;
     void refresh();
+
+    int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
 
     std::shared_ptr<const Mesh> m_mesh;
     Material m_material;

@@ -1,0 +1,34 @@
+#pragma once
+// The OpenGL side of the renderer: shaders, buffers and the draw passes. Uses only what OpenGL 3.3
+// core and OpenGL ES 3.0 share. Needs a current context for its whole life.
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderInternal.h"
+
+#include <memory>
+
+namespace engine {
+
+class GlBackend {
+public:
+    GlBackend();
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // Compiles the shaders and makes the buffers; false with a log line on failure.
+    bool init();
+    // Clears the whole drawable to black (areas no camera covers).
+    void beginFrame(const glm::ivec2& drawable);
+    // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles.
+    void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
+    // Draws the 2D queue over everything, in submission order.
+    void draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
+    // The back buffer, rows top to bottom, alpha forced opaque.
+    Image readPixels(const glm::ivec2& drawable);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace engine
