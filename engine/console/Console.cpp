@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace engine {
@@ -54,6 +53,29 @@ void Console::runFrames(int frames) {
 }
 
 std::string Console::formatFloat(float value) { return fmt::format("{}", value); }
+
+std::vector<double> Console::numbersIn(const std::string& text) {
+    std::vector<double> out;
+    const char* p = text.c_str();
+    while (*p) {
+        const bool starts = std::isdigit(static_cast<unsigned char>(*p)) ||
+                            ((*p == '-' || *p == '+' || *p == '.') && std::isdigit(static_cast<unsigned char>(p[1]))) ||
+                            ((*p == '-' || *p == '+') && p[1] == '.' && std::isdigit(static_cast<unsigned char>(p[2])));
+        if (!starts) {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
 
 std::vector<std::string> Console::tokenize(const std::string& line, bool* ok) {
     std::vector<std::string> words;
@@ -114,15 +136,6 @@ std::string joinWords(const std::vector<std::string>& words, std::size_t from, s
     for (std::size_t i = from; i < to; ++i) {
         if (i > from) out += ' ';
         out += words[i];
-    }
-    return out;
-}
-
-std::vector<double> numbersIn(const std::string& text) {
-    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|[-+]?inf|nan)");
-    std::vector<double> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-        out.push_back(std::strtod(it->str().c_str(), nullptr));
     }
     return out;
 }

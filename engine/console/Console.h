@@ -49,6 +49,8 @@ public:
     static std::vector<std::string> tokenize(const std::string& line, bool* ok = nullptr);
     // Shortest text of a float that reads back to the same float ("0.1", "5", "-2.5").
     static std::string formatFloat(float value);
+    // Every number in a text, in order ("(1, -2.5, 3e2)" -> 1, -2.5, 300).
+    static std::vector<double> numbersIn(const std::string& text);
 
     std::vector<std::string> commandNames() const;
 

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include <optional>
-#include <regex>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -33,13 +33,18 @@ std::optional<Address> parseAddress(const std::string& text, std::string& error)
         a.object = left.substr(0, slash);
         left = left.substr(slash + 1);
     }
-    static const std::regex indexed(R"(^([A-Za-z_][A-Za-z0-9_]*)\[(\d+)\]$)");
-    std::smatch m;
-    if (std::regex_match(left, m, indexed)) {
-        a.type = m[1];
-        a.index = std::stoi(m[2]);
-    } else {
-        a.type = left;
+    a.type = left;
+    const std::size_t open = left.find('[');
+    if (open != std::string::npos) {
+        const std::string digits = left.substr(open + 1, left.size() - open - 2);
+        const bool allDigits = !digits.empty() && digits.size() < 9 &&
+                               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (left.back() != ']' || !allDigits) {
+            error = fmt::format("bad instance index in \"{}\" (want Type[N])", text);
+            return std::nullopt;
+        }
+        a.type = left.substr(0, open);
+        a.index = std::stoi(digits);
     }
     if (a.type.empty()) {
         error = fmt::format("no type in \"{}\"", text);
@@ -109,13 +114,9 @@ public:
     void field(const char* name, glm::vec3& v) override {
         if (!match(name)) return;
         if (m_mode == Mode::Get) return output(formatVec(v));
-        static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-        std::vector<float> n;
-        for (auto it = std::sregex_iterator(m_value.begin(), m_value.end(), number); it != std::sregex_iterator(); ++it) {
-            n.push_back(std::strtof(it->str().c_str(), nullptr));
-        }
+        const std::vector<double> n = Console::numbersIn(m_value);
         if (m_mode != Mode::Set || n.size() != 3) return fail(fmt::format("{} takes three numbers \"x y z\"", name));
-        v = glm::vec3(n[0], n[1], n[2]);
+        v = glm::vec3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
         output(formatVec(v));
     }
     void reference(const char* name, RefBase& ref) override {

@@ -1,0 +1,513 @@
+#include "engine/nav/NavMeshBuilder.h"
+
+#include "engine/core/Log.h"
+
+#include "DetourNavMesh.h"
+#include "DetourNavMeshBuilder.h"
+#include "Recast.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace engine::navbuild {
+namespace {
+
+// Voxelising notes. Triangles are rasterised as Recast expects. Boxes are filled as solid columns
+// (one span per voxel column, from where the vertical line through the column centre enters the box
+// to where it leaves), so the ground under a building is buried inside the building's span and can
+// never show up as a walkable floor inside it. Obstacles are added after the ledge filters, their
+// columns are nulled, and they are grown by half a voxel diagonal so a wall thinner than a voxel
+// still blocks.
+
+struct RcHeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct RcCompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct RcContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct RcPolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct RcDetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+// A box prepared for column filling.
+struct PreparedBox {
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+    glm::vec3 axes[3]{};  // world directions of the box's x, y, z
+    glm::vec3 aabbMin{0.0f};
+    glm::vec3 aabbMax{0.0f};
+    bool obstacle = false;
+};
+
+struct Geometry {
+    std::vector<float> triVerts;               // nine floats per triangle
+    std::vector<unsigned char> triAreas;       // one per triangle
+    std::vector<glm::vec3> triMin, triMax;     // per triangle bounds
+    std::vector<PreparedBox> boxes;            // walkable first, then obstacles
+};
+
+struct TileJob {
+    std::vector<int> tris;
+    std::vector<int> boxes;
+};
+
+struct TileResult {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    bool failed = false;
+};
+
+NavBuildSettings sanitize(const NavBuildSettings& in) {
+    NavBuildSettings s = in;
+    const NavBuildSettings d;
+    auto positive = [](const char* name, float& value, float fallback) {
+        if (!(value > 0.0f) || !std::isfinite(value)) {
+            logWarn("nav", "ignoring {} = {} (must be > 0), using {}", name, value, fallback);
+            value = fallback;
+        }
+    };
+    positive("agentRadius", s.agentRadius, d.agentRadius);
+    positive("agentHeight", s.agentHeight, d.agentHeight);
+    positive("cellSize", s.cellSize, d.cellSize);
+    positive("cellHeight", s.cellHeight, d.cellHeight);
+    positive("maxEdgeLength", s.maxEdgeLength, d.maxEdgeLength);
+    positive("maxSimplificationError", s.maxSimplificationError, d.maxSimplificationError);
+    if (!(s.agentMaxClimb >= 0.0f)) {
+        logWarn("nav", "ignoring agentMaxClimb = {} (must be >= 0), using {}", s.agentMaxClimb, d.agentMaxClimb);
+        s.agentMaxClimb = d.agentMaxClimb;
+    }
+    if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) {
+        logWarn("nav", "ignoring agentMaxSlope = {} (must be 0-90 degrees), using {}", s.agentMaxSlope, d.agentMaxSlope);
+        s.agentMaxSlope = d.agentMaxSlope;
+    }
+    if (s.tileSize < 16 || s.tileSize > 1024) {
+        logWarn("nav", "ignoring tileSize = {} (must be 16-1024 voxels), using {}", s.tileSize, d.tileSize);
+        s.tileSize = d.tileSize;
+    }
+    return s;
+}
+
+PreparedBox prepare(const NavBox& box, bool obstacle, float grow) {
+    PreparedBox p;
+    p.center = box.center;
+    p.half = glm::abs(box.halfExtents) + glm::vec3(grow);
+    p.obstacle = obstacle;
+    const glm::mat3 r = glm::mat3_cast(glm::normalize(box.rotation));
+    glm::vec3 reach(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        p.axes[i] = r[i];
+        reach += glm::abs(r[i]) * p.half[i];
+    }
+    p.aabbMin = p.center - reach;
+    p.aabbMax = p.center + reach;
+    return p;
+}
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Fills the voxel columns a box covers. Returns false when Recast runs out of memory.
+bool rasterizeBox(rcContext& ctx, rcHeightfield& hf, const PreparedBox& box, float cosSlope, int mergeThr) {
+    const float cs = hf.cs;
+    const float ch = hf.ch;
+    const int x0 = std::max(0, static_cast<int>(std::floor((box.aabbMin.x - hf.bmin[0]) / cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.aabbMax.x - hf.bmin[0]) / cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((box.aabbMin.z - hf.bmin[2]) / cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.aabbMax.z - hf.bmin[2]) / cs)));
+    const glm::vec3 d(box.axes[0].y, box.axes[1].y, box.axes[2].y);  // world up in box space
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const glm::vec3 p(hf.bmin[0] + (static_cast<float>(x) + 0.5f) * cs, box.center.y,
+                              hf.bmin[2] + (static_cast<float>(z) + 0.5f) * cs);
+            const glm::vec3 rel = p - box.center;
+            float tmin = -std::numeric_limits<float>::max();
+            float tmax = std::numeric_limits<float>::max();
+            int exitAxis = 1;
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                const float o = glm::dot(box.axes[i], rel);
+                if (std::fabs(d[i]) < 1e-6f) {
+                    inside = std::fabs(o) <= box.half[i];
+                    continue;
+                }
+                float t1 = (-box.half[i] - o) / d[i];
+                float t2 = (box.half[i] - o) / d[i];
+                if (t1 > t2) std::swap(t1, t2);
+                tmin = std::max(tmin, t1);
+                if (t2 < tmax) {
+                    tmax = t2;
+                    exitAxis = i;
+                }
+                inside = tmin <= tmax;
+            }
+            if (!inside) continue;
+            const float y0 = box.center.y + tmin - hf.bmin[1];
+            const float y1 = box.center.y + tmax - hf.bmin[1];
+            if (y1 < 0.0f) continue;
+            const int smin = std::clamp(static_cast<int>(std::floor(y0 / ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+            const int smax = std::clamp(static_cast<int>(std::ceil(y1 / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+            const unsigned char area =
+                (!box.obstacle && std::fabs(d[exitAxis]) >= cosSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA;
+            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                           area, mergeThr)) {
+                return false;
+            }
+            if (box.obstacle) {
+                // Merging keeps the larger area when tops meet; an obstacle always wins.
+                for (rcSpan* s = hf.spans[x + z * hf.width]; s; s = s->next) {
+                    if (static_cast<int>(s->smax) >= smin && static_cast<int>(s->smax) <= smax) s->area = RC_NULL_AREA;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+TileResult buildTile(const rcConfig& base, int tx, int ty, const glm::vec3& origin, const Geometry& geo,
+                     const TileJob& job, const NavBuildSettings& s) {
+    TileResult result;
+    if (job.tris.empty() && job.boxes.empty()) return result;
+    rcContext ctx(false);
+    rcConfig cfg = base;
+    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+    const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = origin.x + static_cast<float>(tx) * tileWorld - pad;
+    cfg.bmin[2] = origin.z + static_cast<float>(ty) * tileWorld - pad;
+    cfg.bmax[0] = origin.x + static_cast<float>(tx + 1) * tileWorld + pad;
+    cfg.bmax[2] = origin.z + static_cast<float>(ty + 1) * tileWorld + pad;
+
+    std::unique_ptr<rcHeightfield, RcHeightfieldDeleter> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        result.failed = true;
+        return result;
+    }
+    for (int t : job.tris) {
+        const float* v = &geo.triVerts[static_cast<std::size_t>(t) * 9];
+        if (!rcRasterizeTriangle(&ctx, v, v + 3, v + 6, geo.triAreas[static_cast<std::size_t>(t)], *hf,
+                                 cfg.walkableClimb)) {
+            result.failed = true;
+            return result;
+        }
+    }
+    const float cosSlope = std::cos(glm::radians(s.agentMaxSlope));
+    for (int b : job.boxes) {
+        const PreparedBox& box = geo.boxes[static_cast<std::size_t>(b)];
+        if (!box.obstacle && !rasterizeBox(ctx, *hf, box, cosSlope, cfg.walkableClimb)) {
+            result.failed = true;
+            return result;
+        }
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    for (int b : job.boxes) {
+        const PreparedBox& box = geo.boxes[static_cast<std::size_t>(b)];
+        if (box.obstacle && !rasterizeBox(ctx, *hf, box, cosSlope, cfg.walkableClimb)) {
+            result.failed = true;
+            return result;
+        }
+    }
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+    std::unique_ptr<rcCompactHeightfield, RcCompactDeleter> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+        result.failed = true;
+        return result;
+    }
+    hf.reset();
+    if (chf->spanCount == 0) return result;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        result.failed = true;
+        return result;
+    }
+    std::unique_ptr<rcContourSet, RcContourDeleter> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        result.failed = true;
+        return result;
+    }
+    if (cset->nconts == 0) return result;
+    std::unique_ptr<rcPolyMesh, RcPolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+        result.failed = true;
+        return result;
+    }
+    std::unique_ptr<rcPolyMeshDetail, RcDetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        result.failed = true;
+        return result;
+    }
+    if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) {
+        result.failed = pmesh->nverts >= 0xffff;
+        return result;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
+        pmesh->flags[i] = kWalkFlag;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &result.data, &result.size)) {
+        result.failed = true;
+        return result;
+    }
+    result.polys = pmesh->npolys;
+    return result;
+}
+
+int bitsFor(unsigned int v) {
+    int bits = 0;
+    while ((1u << bits) < v) ++bits;
+    return bits;
+}
+
+}  // namespace
+
+dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
+    const auto started = std::chrono::steady_clock::now();
+    stats = NavBuildStats{};
+    NavBuildSettings s = sanitize(input.settings);
+
+    Geometry geo;
+    const float cosSlope = std::cos(glm::radians(s.agentMaxSlope));
+    glm::vec3 bmin(std::numeric_limits<float>::max());
+    glm::vec3 bmax(-std::numeric_limits<float>::max());
+    float ymin = std::numeric_limits<float>::max();
+    float ymax = -std::numeric_limits<float>::max();
+
+    const std::size_t vcount = input.vertices.size();
+    if (input.indices.size() % 3 != 0) {
+        logWarn("nav", "ignoring the last {} triangle indices (not a multiple of 3)", input.indices.size() % 3);
+    }
+    int badTris = 0;
+    for (std::size_t i = 0; i + 2 < input.indices.size(); i += 3) {
+        const std::uint32_t a = input.indices[i], b = input.indices[i + 1], c = input.indices[i + 2];
+        if (a >= vcount || b >= vcount || c >= vcount) {
+            ++badTris;
+            continue;
+        }
+        const glm::vec3 v[3] = {input.vertices[a], input.vertices[b], input.vertices[c]};
+        if (!finite(v[0]) || !finite(v[1]) || !finite(v[2])) {
+            ++badTris;
+            continue;
+        }
+        const glm::vec3 n = glm::cross(v[1] - v[0], v[2] - v[0]);
+        const float len = glm::length(n);
+        if (len <= 1e-12f) continue;
+        const bool walkable = std::fabs(n.y) / len >= cosSlope;
+        for (const glm::vec3& p : v) {
+            geo.triVerts.insert(geo.triVerts.end(), {p.x, p.y, p.z});
+        }
+        geo.triAreas.push_back(walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        const glm::vec3 lo = glm::min(v[0], glm::min(v[1], v[2]));
+        const glm::vec3 hi = glm::max(v[0], glm::max(v[1], v[2]));
+        geo.triMin.push_back(lo);
+        geo.triMax.push_back(hi);
+        bmin = glm::min(bmin, lo);
+        bmax = glm::max(bmax, hi);
+    }
+    if (badTris > 0) logWarn("nav", "skipped {} triangles with out-of-range indices or non-finite corners", badTris);
+
+    auto addBoxes = [&](const std::vector<NavBox>& boxes, bool obstacle) {
+        const float grow = obstacle ? s.cellSize * 0.7072f : 0.0f;
+        for (const NavBox& b : boxes) {
+            if (!finite(b.center) || !finite(b.halfExtents)) {
+                logWarn("nav", "skipping a {} box with non-finite centre or size", obstacle ? "obstacle" : "walkable");
+                continue;
+            }
+            geo.boxes.push_back(prepare(b, obstacle, grow));
+            const PreparedBox& p = geo.boxes.back();
+            if (!obstacle) {
+                bmin = glm::min(bmin, p.aabbMin);
+                bmax = glm::max(bmax, p.aabbMax);
+            } else {
+                ymin = std::min(ymin, p.aabbMin.y);
+                ymax = std::max(ymax, p.aabbMax.y);
+            }
+        }
+    };
+    addBoxes(input.walkableBoxes, false);
+    addBoxes(input.obstacleBoxes, true);
+
+    if (!(bmin.x <= bmax.x)) {
+        logWarn("nav", "nothing walkable to build a navigation mesh from ({} triangles, {} walkable boxes)",
+                input.indices.size() / 3, input.walkableBoxes.size());
+        return nullptr;
+    }
+    bmin.y = std::min(bmin.y, ymin) - s.cellHeight;
+    bmax.y = std::max(bmax.y, ymax) + s.agentHeight;
+    if ((bmax.y - bmin.y) / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+        const float room = static_cast<float>(RC_SPAN_MAX_HEIGHT - 1) * s.cellHeight;
+        logWarn("nav", "level is {} m tall, more than {} m at cell height {}: ignoring what lies above", bmax.y - bmin.y,
+                room, s.cellHeight);
+        bmax.y = bmin.y + room;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = s.maxSimplificationError;
+    cfg.minRegionArea = static_cast<int>(std::max(0.0f, s.minRegionArea));
+    cfg.mergeRegionArea = static_cast<int>(std::max(0.0f, s.mergeRegionArea));
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch * std::max(0.0f, s.detailSampleMaxError);
+    cfg.bmin[1] = bmin.y;
+    cfg.bmax[1] = bmax.y;
+
+    // Detour packs tile and polygon indices into 22 bits of a 32-bit reference: grow the tiles
+    // until the grid fits in 14 bits, leaving at least 8 bits (256 polygons) per tile.
+    int tileSize = s.tileSize;
+    int tw = 0;
+    int th = 0;
+    int tileBits = 0;
+    for (;;) {
+        const float tileWorld = static_cast<float>(tileSize) * cfg.cs;
+        tw = std::max(1, static_cast<int>(std::ceil((bmax.x - bmin.x) / tileWorld)));
+        th = std::max(1, static_cast<int>(std::ceil((bmax.z - bmin.z) / tileWorld)));
+        tileBits = bitsFor(static_cast<unsigned int>(tw * th));
+        if (tileBits <= 14 || tileSize >= 1024) break;
+        tileSize *= 2;
+    }
+    if (tileSize != s.tileSize) {
+        logInfo("nav", "level spans {} x {} m: using {}-voxel tiles instead of {}", bmax.x - bmin.x, bmax.z - bmin.z,
+                tileSize, s.tileSize);
+    }
+    if (tileBits > 14) {
+        logWarn("nav", "level spans {} x {} m, too large for cell size {}; no mesh built", bmax.x - bmin.x,
+                bmax.z - bmin.z, cfg.cs);
+        return nullptr;
+    }
+    const int polyBits = 22 - tileBits;
+    cfg.tileSize = tileSize;
+    cfg.width = tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.width;
+
+    // Bin the triangles and boxes into the tiles they touch (with the border).
+    const float tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+    std::vector<TileJob> jobs(static_cast<std::size_t>(tw * th));
+    auto bin = [&](const glm::vec3& lo, const glm::vec3& hi, bool isTri, int index) {
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - pad - bmin.x) / tileWorld)));
+        const int x1 = std::min(tw - 1, static_cast<int>(std::floor((hi.x + pad - bmin.x) / tileWorld)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - pad - bmin.z) / tileWorld)));
+        const int z1 = std::min(th - 1, static_cast<int>(std::floor((hi.z + pad - bmin.z) / tileWorld)));
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                TileJob& job = jobs[static_cast<std::size_t>(x + z * tw)];
+                (isTri ? job.tris : job.boxes).push_back(index);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < geo.triAreas.size(); ++i) bin(geo.triMin[i], geo.triMax[i], true, static_cast<int>(i));
+    for (std::size_t i = 0; i < geo.boxes.size(); ++i) {
+        bin(geo.boxes[i].aabbMin, geo.boxes[i].aabbMax, false, static_cast<int>(i));
+    }
+    // A tile with only obstacles has nothing to walk on.
+    for (TileJob& job : jobs) {
+        const bool walkable = !job.tris.empty() || std::any_of(job.boxes.begin(), job.boxes.end(), [&](int b) {
+            return !geo.boxes[static_cast<std::size_t>(b)].obstacle;
+        });
+        if (!walkable) job.boxes.clear();
+    }
+
+    std::vector<TileResult> results(jobs.size());
+    int threads = s.buildThreads > 0 ? s.buildThreads
+                                     : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    threads = std::clamp(threads, 1, static_cast<int>(jobs.size()));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < static_cast<int>(jobs.size()); i = next++) {
+            results[static_cast<std::size_t>(i)] =
+                buildTile(cfg, i % tw, i / tw, bmin, geo, jobs[static_cast<std::size_t>(i)], s);
+        }
+    };
+    if (threads == 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        pool.reserve(static_cast<std::size_t>(threads));
+        for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+        for (std::thread& t : pool) t.join();
+    }
+
+    dtNavMesh* mesh = dtAllocNavMesh();
+    dtNavMeshParams params{};
+    params.orig[0] = bmin.x;
+    params.orig[1] = bmin.y;
+    params.orig[2] = bmin.z;
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        logError("nav", "could not set up a navigation mesh of {} tiles", params.maxTiles);
+        for (TileResult& r : results) dtFree(r.data);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    int failed = 0;
+    for (TileResult& r : results) {
+        if (r.failed) ++failed;
+        if (!r.data) continue;
+        if (dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(r.data);
+            ++failed;
+            continue;
+        }
+        ++stats.tiles;
+        stats.polygons += r.polys;
+    }
+    if (failed > 0) logWarn("nav", "{} of {} tiles failed to build and are left out", failed, jobs.size());
+    stats.buildMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (stats.polygons == 0) {
+        logWarn("nav", "the navigation mesh came out empty (agent radius {} m, height {} m)", s.agentRadius,
+                s.agentHeight);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    logInfo("nav", "built {} x {} m navigation mesh: {} tiles, {} polygons in {:.1f} ms", bmax.x - bmin.x,
+            bmax.z - bmin.z, stats.tiles, stats.polygons, stats.buildMs);
+    return mesh;
+}
+
+}  // namespace engine::navbuild

@@ -1,0 +1,746 @@
+#include "engine/render/GlBackend.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+// ---- Shaders. The bodies are valid GLSL 3.30 core and GLSL ES 3.00; the version line is added
+// at compile time to match the context. ----
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmissive;
+out float vDistance;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of rotation x scale without a matrix inverse: divide by scale squared.
+    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vColor = aColor;
+    vEmissive = aEmissive;
+    vDistance = distance(world.xyz, uCameraPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmissive;
+in float vDistance;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+layout(location = 0) out vec4 oColor;
+void main() {
+    bool unlit = mod(vEmissive.w, 2.0) >= 0.5;
+    bool noFog = vEmissive.w >= 1.5;
+    vec3 c = vColor.rgb;
+    if (!unlit) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * n.y;
+        vec3 ambient = uAmbient * mix(0.55, 1.0, sky);
+        c = c * (ambient + uLightColor * diffuse);
+    }
+    c += vEmissive.rgb;
+    if (uFog.z > 0.5 && !noFog) {
+        float f = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        c = mix(uFogColor, c, f);
+    }
+    oColor = vec4(c, vColor.a);
+}
+)";
+
+const char* const kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = distance(aPosition, uCameraPos);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform int uSoft;
+uniform int uAdditive;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uSoft != 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    }
+    if (uFog.z > 0.5) {
+        float f = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        if (uAdditive != 0) c.rgb *= f; else c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    oColor = c;
+}
+)";
+
+const char* const k2DVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const k2DFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Per-instance data of the lit mesh pass (matches attribute locations 2-7).
+struct InstanceData {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 emissive{0.0f};  // rgb emissive, w = flags (1 unlit, 2 no fog)
+};
+
+struct BillboardVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+GLuint compileShader(GLenum type, const char* body) {
+    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                                     : "#version 300 es\nprecision highp float;\nprecision mediump int;\n";
+    const std::string source = header + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        logError("render", "shader compile failed: {}", log.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const char* vertex, const char* fragment) {
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        logError("render", "shader link failed: {}", log.data());
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Frustum planes (normal xyz pointing inside, w offset) of a view-projection matrix.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);  // rows of vp as columns
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    return planes;
+}
+
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct GlBackend::Impl {
+    struct GlMesh {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint32_t revision = 0;
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLuint ibo = 0;
+        GLuint instances = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Bucket {
+        std::shared_ptr<const Mesh> mesh;
+        std::vector<std::pair<float, InstanceData>> items;  // distance, data
+    };
+    struct GlTexture {
+        GLuint id = 0;
+        std::uint32_t revision = 0;
+    };
+
+    GLuint litProgram = 0;
+    GLuint billboardProgram = 0;
+    GLuint program2D = 0;
+    GLuint billboardVao = 0;
+    GLuint billboardVbo = 0;
+    GLuint vao2D = 0;
+    GLuint vbo2D = 0;
+    GLuint whiteTexture = 0;
+    std::unordered_map<std::uint32_t, GlMesh> meshes;
+    std::unordered_map<TextureId, GlTexture> textures;
+    std::unordered_map<std::uint32_t, Bucket> buckets;
+    std::vector<std::pair<float, std::pair<std::shared_ptr<const Mesh>, InstanceData>>> transparent;
+    std::vector<InstanceData> upload;
+    std::vector<BillboardVertex> billboard;
+    std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
+    std::uint64_t frames = 0;
+
+    struct LitUniforms {
+        GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+    } lit;
+    struct BillboardUniforms {
+        GLint viewProj = -1, cameraPos = -1, soft = -1, additive = -1, fogColor = -1, fog = -1;
+    } bb;
+    GLint screen2D = -1;
+    GLint texture2D = -1;
+
+    GlMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
+    void drawBucket(GlMesh& gm, const InstanceData* data, std::size_t count, RenderStats& stats);
+    void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
+    GLuint textureFor(TextureId id, Texture2D& tex);
+    void purgeExpiredMeshes();
+};
+
+GlBackend::GlBackend() : m(std::make_unique<Impl>()) {}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, gm] : m->meshes) {
+        glDeleteVertexArrays(1, &gm.vao);
+        glDeleteBuffers(1, &gm.vbo);
+        glDeleteBuffers(1, &gm.ibo);
+        glDeleteBuffers(1, &gm.instances);
+    }
+    for (auto& [id, t] : m->textures) glDeleteTextures(1, &t.id);
+    if (m->whiteTexture) glDeleteTextures(1, &m->whiteTexture);
+    if (m->billboardVao) glDeleteVertexArrays(1, &m->billboardVao);
+    if (m->billboardVbo) glDeleteBuffers(1, &m->billboardVbo);
+    if (m->vao2D) glDeleteVertexArrays(1, &m->vao2D);
+    if (m->vbo2D) glDeleteBuffers(1, &m->vbo2D);
+    if (m->litProgram) glDeleteProgram(m->litProgram);
+    if (m->billboardProgram) glDeleteProgram(m->billboardProgram);
+    if (m->program2D) glDeleteProgram(m->program2D);
+}
+
+bool GlBackend::init() {
+    m->litProgram = linkProgram(kLitVertex, kLitFragment);
+    m->billboardProgram = linkProgram(kBillboardVertex, kBillboardFragment);
+    m->program2D = linkProgram(k2DVertex, k2DFragment);
+    if (!m->litProgram || !m->billboardProgram || !m->program2D) return false;
+
+    auto& l = m->lit;
+    l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
+    l.cameraPos = glGetUniformLocation(m->litProgram, "uCameraPos");
+    l.lightDir = glGetUniformLocation(m->litProgram, "uLightDir");
+    l.lightColor = glGetUniformLocation(m->litProgram, "uLightColor");
+    l.ambient = glGetUniformLocation(m->litProgram, "uAmbient");
+    l.fogColor = glGetUniformLocation(m->litProgram, "uFogColor");
+    l.fog = glGetUniformLocation(m->litProgram, "uFog");
+    auto& b = m->bb;
+    b.viewProj = glGetUniformLocation(m->billboardProgram, "uViewProj");
+    b.cameraPos = glGetUniformLocation(m->billboardProgram, "uCameraPos");
+    b.soft = glGetUniformLocation(m->billboardProgram, "uSoft");
+    b.additive = glGetUniformLocation(m->billboardProgram, "uAdditive");
+    b.fogColor = glGetUniformLocation(m->billboardProgram, "uFogColor");
+    b.fog = glGetUniformLocation(m->billboardProgram, "uFog");
+    m->screen2D = glGetUniformLocation(m->program2D, "uScreen");
+    m->texture2D = glGetUniformLocation(m->program2D, "uTexture");
+
+    glGenVertexArrays(1, &m->billboardVao);
+    glGenBuffers(1, &m->billboardVbo);
+    glBindVertexArray(m->billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->billboardVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+
+    glGenVertexArrays(1, &m->vao2D);
+    glGenBuffers(1, &m->vbo2D);
+    glBindVertexArray(m->vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m->whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        logError("render", "GL error 0x{:x} while setting up the renderer", err);
+        return false;
+    }
+    return true;
+}
+
+GlBackend::Impl::GlMesh* GlBackend::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
+    GlMesh& gm = meshes[mesh->id()];
+    if (gm.vao && gm.revision == mesh->revision()) return &gm;
+    if (!gm.vao) {
+        glGenVertexArrays(1, &gm.vao);
+        glGenBuffers(1, &gm.vbo);
+        glGenBuffers(1, &gm.ibo);
+        glGenBuffers(1, &gm.instances);
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ARRAY_BUFFER, gm.instances);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(glm::vec4) * i));
+            glVertexAttribDivisor(2 + i, 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offsetof(InstanceData, color)));
+        glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offsetof(InstanceData, emissive)));
+        glVertexAttribDivisor(7, 1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+    } else {
+        glBindVertexArray(gm.vao);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    gm.indexCount = static_cast<GLsizei>(mesh->indices().size());
+    gm.revision = mesh->revision();
+    gm.mesh = mesh;
+    glBindVertexArray(0);
+    return &gm;
+}
+
+void GlBackend::Impl::purgeExpiredMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.mesh.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            glDeleteBuffers(1, &it->second.instances);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlBackend::Impl::drawBucket(GlMesh& gm, const InstanceData* data, std::size_t count, RenderStats& stats) {
+    if (count == 0 || gm.indexCount == 0) return;
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data, GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+}
+
+void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s) {
+    glUniform3f(fogColorLoc, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform3f(fogLoc, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f);
+}
+
+void GlBackend::beginFrame(const glm::ivec2& drawable) {
+    if (++m->frames % 600 == 0) m->purgeExpiredMeshes();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
+    const glm::vec4 r = camera.pixelRect();
+    const GLint x = static_cast<GLint>(std::lround(r.x));
+    const GLint y = static_cast<GLint>(std::lround(r.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.z));
+    const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
+    if (w <= 0 || h <= 0) return;
+    ++stats.cameras;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags() == CameraClearFlags::Color) {
+        const glm::vec4& bg = camera.backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags() == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const RenderSettings& settings = renderer.settings();
+    const glm::mat4 viewProj = camera.viewProjectionMatrix();
+    const glm::vec3 camPos = camera.transform().position();
+    const glm::vec3 camRight = camera.transform().right();
+    const glm::vec3 camUp = camera.transform().up();
+    const glm::vec3 camForward = camera.transform().forward();
+    const auto planes = frustumPlanes(viewProj);
+
+    // ---- Gather meshes into per-mesh buckets (opaque) and one sorted list (transparent). ----
+    for (auto& [id, bucket] : m->buckets) bucket.items.clear();
+    m->transparent.clear();
+    for (MeshRenderer* mr : renderer.meshRenderers()) {
+        const std::shared_ptr<const Mesh>& mesh = mr->mesh();
+        if (!mesh || mesh->indices().empty()) continue;
+        const int layer = mr->gameObject().layer();
+        if (!camera.drawsLayer(layer)) {
+            ++stats.culled;
+            continue;
+        }
+        const glm::vec3& centre = mr->worldBoundsCenter();
+        const float radius = mr->worldBoundsRadius();
+        const float distance = glm::length(centre - camPos);
+        const float limit = settings.layerCullDistances[static_cast<std::size_t>(layer)];
+        if ((limit > 0.0f && distance - radius > limit) || !sphereVisible(planes, centre, radius)) {
+            ++stats.culled;
+            continue;
+        }
+        const Material& mat = mr->material();
+        InstanceData d;
+        d.model = mr->worldMatrix();
+        d.color = mat.color;
+        d.emissive = glm::vec4(mat.emissive, (mat.unlit ? 1.0f : 0.0f) + (mat.fog ? 0.0f : 2.0f));
+        if (mat.isTransparent()) {
+            m->transparent.push_back({distance, {mesh, d}});
+        } else {
+            Impl::Bucket& bucket = m->buckets[mesh->id()];
+            if (bucket.mesh != mesh) bucket.mesh = mesh;
+            bucket.items.push_back({distance, d});
+        }
+        ++stats.meshInstances;
+    }
+
+    Light* light = Light::main();
+    const glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    const glm::vec3 lightColor = light ? light->color() * light->intensity() : glm::vec3(0.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind front faces clockwise as seen in this left-handed view
+    glDisable(GL_BLEND);
+    glUseProgram(m->litProgram);
+    glUniformMatrix4fv(m->lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(m->lit.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(m->lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(m->lit.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(m->lit.ambient, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+    m->setFogUniforms(m->lit.fogColor, m->lit.fog, settings);
+
+    for (auto it = m->buckets.begin(); it != m->buckets.end();) {
+        Impl::Bucket& bucket = it->second;
+        if (bucket.items.empty()) {
+            // A mesh nobody draws any more: let go of it (and of its GL copy, later).
+            if (bucket.mesh.use_count() <= 1) {
+                it = m->buckets.erase(it);
+                continue;
+            }
+            ++it;
+            continue;
+        }
+        // Near to far so the depth test rejects hidden fragments early.
+        std::sort(bucket.items.begin(), bucket.items.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        m->upload.clear();
+        for (const auto& item : bucket.items) m->upload.push_back(item.second);
+        if (Impl::GlMesh* gm = m->meshFor(bucket.mesh)) m->drawBucket(*gm, m->upload.data(), m->upload.size(), stats);
+        ++it;
+    }
+
+    // ---- Lines (blended ribbons facing the camera). ----
+    glUseProgram(m->billboardProgram);
+    glUniformMatrix4fv(m->bb.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(m->bb.cameraPos, camPos.x, camPos.y, camPos.z);
+    m->setFogUniforms(m->bb.fogColor, m->bb.fog, settings);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    m->billboard.clear();
+    for (LineRenderer* line : renderer.lineRenderers()) {
+        if (!camera.drawsLayer(line->gameObject().layer())) continue;
+        const std::vector<glm::vec3> pts = line->worldPositions();
+        if (pts.size() < 2) continue;
+        const std::size_t segments = line->loop() ? pts.size() : pts.size() - 1;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const glm::vec3& a = pts[i];
+            const glm::vec3& b = pts[(i + 1) % pts.size()];
+            const float ta = static_cast<float>(i) / static_cast<float>(segments);
+            const float tb = static_cast<float>(i + 1) / static_cast<float>(segments);
+            const float wa = glm::mix(line->startWidth(), line->endWidth(), ta) * 0.5f;
+            const float wb = glm::mix(line->startWidth(), line->endWidth(), tb) * 0.5f;
+            const glm::vec4 ca = glm::mix(line->startColor(), line->endColor(), ta);
+            const glm::vec4 cb = glm::mix(line->startColor(), line->endColor(), tb);
+            const glm::vec3 dir = b - a;
+            const glm::vec3 toCamera = camera.orthographic() ? -camForward : camPos - (a + b) * 0.5f;
+            glm::vec3 side = glm::cross(dir, toCamera);
+            const float len = glm::length(side);
+            if (len < 1e-6f) continue;
+            side /= len;
+            const BillboardVertex v0{a - side * wa, {0.0f, 0.0f}, ca};
+            const BillboardVertex v1{a + side * wa, {0.0f, 1.0f}, ca};
+            const BillboardVertex v2{b + side * wb, {1.0f, 1.0f}, cb};
+            const BillboardVertex v3{b - side * wb, {1.0f, 0.0f}, cb};
+            m->billboard.insert(m->billboard.end(), {v0, v1, v2, v0, v2, v3});
+            ++stats.lineSegments;
+        }
+    }
+    if (!m->billboard.empty()) {
+        glUniform1i(m->bb.soft, 0);
+        glUniform1i(m->bb.additive, 0);
+        glBindVertexArray(m->billboardVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m->billboardVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->billboard.size() * sizeof(BillboardVertex)),
+                     m->billboard.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m->billboard.size()));
+        ++stats.drawCalls;
+    }
+
+    // ---- Transparent meshes, far to near, without writing depth. ----
+    if (!m->transparent.empty()) {
+        std::sort(m->transparent.begin(), m->transparent.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        glUseProgram(m->litProgram);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        std::size_t i = 0;
+        while (i < m->transparent.size()) {
+            const std::shared_ptr<const Mesh>& mesh = m->transparent[i].second.first;
+            m->upload.clear();
+            std::size_t j = i;
+            while (j < m->transparent.size() && m->transparent[j].second.first == mesh) {
+                m->upload.push_back(m->transparent[j].second.second);
+                ++j;
+            }
+            if (Impl::GlMesh* gm = m->meshFor(mesh)) m->drawBucket(*gm, m->upload.data(), m->upload.size(), stats);
+            i = j;
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
+    // ---- Particles: soft camera-facing quads. ----
+    glDepthMask(GL_FALSE);
+    glUseProgram(m->billboardProgram);
+    glUniform1i(m->bb.soft, 1);
+    glBindVertexArray(m->billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->billboardVbo);
+    for (ParticleEmitter* emitter : renderer.emitters()) {
+        if (emitter->particles().empty() || !camera.drawsLayer(emitter->gameObject().layer())) continue;
+        const bool additive = emitter->settings().blend == ParticleBlend::Additive;
+        m->sortedParticles.clear();
+        for (const auto& p : emitter->particles()) {
+            m->sortedParticles.push_back({glm::dot(p.position - camPos, camForward), &p});
+        }
+        if (!additive) {
+            std::sort(m->sortedParticles.begin(), m->sortedParticles.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
+        m->billboard.clear();
+        for (const auto& [depth, p] : m->sortedParticles) {
+            if (depth < camera.nearClipPlane() * 0.5f) continue;
+            const float half = emitter->sizeOf(*p) * 0.5f;
+            const glm::vec4 c = emitter->colorOf(*p);
+            const glm::vec3 rx = camRight * half;
+            const glm::vec3 uy = camUp * half;
+            const BillboardVertex v0{p->position - rx - uy, {0.0f, 0.0f}, c};
+            const BillboardVertex v1{p->position - rx + uy, {0.0f, 1.0f}, c};
+            const BillboardVertex v2{p->position + rx + uy, {1.0f, 1.0f}, c};
+            const BillboardVertex v3{p->position + rx - uy, {1.0f, 0.0f}, c};
+            m->billboard.insert(m->billboard.end(), {v0, v1, v2, v0, v2, v3});
+            ++stats.particles;
+        }
+        if (m->billboard.empty()) continue;
+        glUniform1i(m->bb.additive, additive ? 1 : 0);
+        if (additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->billboard.size() * sizeof(BillboardVertex)),
+                     m->billboard.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m->billboard.size()));
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex) {
+    GlTexture& gt = textures[id];
+    if (gt.id && gt.revision == tex.revision) return gt.id;
+    if (tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4u ||
+        tex.width <= 0 || tex.height <= 0) {
+        return whiteTexture;
+    }
+    if (!gt.id) glGenTextures(1, &gt.id);
+    glBindTexture(GL_TEXTURE_2D, gt.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.rgba.data());
+    const GLint filter = tex.linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gt.revision = tex.revision;
+    return gt.id;
+}
+
+void GlBackend::draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
+    // Drop GL copies of textures the UI destroyed.
+    for (auto it = m->textures.begin(); it != m->textures.end();) {
+        if (queue.textures.count(it->first) == 0) {
+            glDeleteTextures(1, &it->second.id);
+            it = m->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (queue.vertices.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m->program2D);
+    glUniform2f(m->screen2D, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    glUniform1i(m->texture2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m->vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo2D);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices.size() * sizeof(Vertex2D)),
+                 queue.vertices.data(), GL_STREAM_DRAW);
+    for (const Batch2D& batch : queue.batches) {
+        GLuint tex = m->whiteTexture;
+        if (batch.texture != 0) {
+            auto found = queue.textures.find(batch.texture);
+            if (found != queue.textures.end()) tex = m->textureFor(batch.texture, found->second);
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+        stats.triangles2D += static_cast<int>(batch.count / 3);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Image GlBackend::readPixels(const glm::ivec2& drawable) {
+    Image image;
+    if (drawable.x <= 0 || drawable.y <= 0) return image;
+    image.width = drawable.x;
+    image.height = drawable.y;
+    const std::size_t row = static_cast<std::size_t>(drawable.x) * 4u;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(drawable.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, drawable.x, drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    image.rgba.resize(raw.size());
+    for (int y = 0; y < drawable.y; ++y) {
+        const std::uint8_t* src = raw.data() + row * static_cast<std::size_t>(drawable.y - 1 - y);
+        std::uint8_t* dst = image.rgba.data() + row * static_cast<std::size_t>(y);
+        std::copy(src, src + row, dst);
+        for (std::size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    return image;
+}
+
+}  // namespace engine
