@@ -7,7 +7,8 @@
 namespace engine {
 
 AnimationSystem::AnimationSystem() {
-    m_hook = Engine::get().addHook(FramePhase::Update, [this] { tick(Time::deltaTime()); }, kHookOrder);
+    m_hook = Engine::get().addHook(
+        FramePhase::Update, [this] { tick(Time::deltaTime()); }, kHookOrder);
 }
 
 AnimationSystem::~AnimationSystem() {

@@ -31,8 +31,9 @@ public:
     const AnimationClip* clip(std::string_view name) const;
     std::size_t clipCount() const { return m_clips.size(); }
 
-    // Plays the clip alone at full weight, from its start (its end for a negative speed). A clip that
-    // is already playing alone keeps its time. False (with a log line) for an unknown name.
+    // Plays the clip alone at full weight, from its start (its end for a negative speed); other clips
+    // stop, and parts only they moved go back to rest. A clip already playing keeps its time (so
+    // calling play every frame is harmless). False (with a log line) for an unknown name.
     bool play(std::string_view name);
     // Fades the clip in over fadeSeconds of game time while every other clip fades out; the outgoing
     // clips keep playing during the fade. A clip already playing or fading keeps its time.

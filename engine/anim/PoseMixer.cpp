@@ -66,6 +66,7 @@ AnimTrack& PoseMixer::fadeTo(int key, std::shared_ptr<const AnimationClip> clip,
         AnimTrack fresh;
         fresh.clip = std::move(clip);
         fresh.key = key;
+        fresh.index = key;
         fresh.speed = speed;
         const float duration = fresh.duration();
         fresh.time = startTime >= 0.0f ? std::min(startTime, duration) : (speed < 0.0f ? duration : 0.0f);
@@ -105,7 +106,11 @@ void PoseMixer::advanceTrack(AnimTrack& t, float dt) {
     }
 
     const float d = dt * t.speed;
-    if (d == 0.0f || !t.clip) return;
+    if (d == 0.0f) return;
+    if (!t.clip) {
+        t.played += std::abs(static_cast<double>(d));
+        return;
+    }
     const float dur = t.duration();
     const WrapMode wrap = t.clip->wrapMode();
     Span spans[kMaxWrapsPerFrame + 1];
@@ -228,8 +233,8 @@ void PoseMixer::apply(GameObject& root, bool rootMotion) {
             if (AnimationClip::sampleRotation(curve, t.time, q)) {
                 // Keep every contribution in the rest pose's hemisphere so the sum does not cancel.
                 if (glm::dot(q, s.restRotation) < 0.0f) q = -q;
-                s.rotSum = glm::quat(s.rotSum.w + w * q.w, s.rotSum.x + w * q.x, s.rotSum.y + w * q.y,
-                                     s.rotSum.z + w * q.z);
+                s.rotSum =
+                    glm::quat(s.rotSum.w + w * q.w, s.rotSum.x + w * q.x, s.rotSum.y + w * q.y, s.rotSum.z + w * q.z);
                 s.rotWeight += w;
                 s.rotTouched = true;
             }
@@ -268,9 +273,9 @@ void PoseMixer::apply(GameObject& root, bool rootMotion) {
 
     if (rootMotion && motion != glm::vec3(0.0f)) root.transform().translate(motion, Transform::Space::Self);
 
-    m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(),
-                                  [](const AnimTrack& t) { return t.retiring || t.finished; }),
-                   m_tracks.end());
+    m_tracks.erase(
+        std::remove_if(m_tracks.begin(), m_tracks.end(), [](const AnimTrack& t) { return t.retiring || t.finished; }),
+        m_tracks.end());
 }
 
 void PoseMixer::fireEvents(GameObject& root) {

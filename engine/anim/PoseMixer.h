@@ -22,20 +22,21 @@ class GameObject;
 // One clip being played with a weight.
 struct AnimTrack {
     std::shared_ptr<const AnimationClip> clip;
-    int key = -1;             // the owner's id for this track (clip slot, state index)
-    float time = 0.0f;        // seconds into the clip
-    float speed = 1.0f;       // clip seconds per second of game time; negative plays backwards
-    double played = 0.0;      // clip seconds played in all, either direction (normalized time x duration)
-    float weight = 0.0f;      // 0..1 share of the blend
-    float fadeFrom = 0.0f;    // weight at the start of the current fade
-    float fadeTo = 1.0f;      // weight at its end
-    float fadeElapsed = 0.0f; // seconds of game time into the fade
-    float fadeDuration = 0.0f;// seconds; 0 = no fade running
-    bool holdAtEnd = false;   // a Once clip keeps its last frame instead of stopping (state machines)
-    bool finished = false;    // a Once clip reached its end this frame; removed after the pose is applied
-    bool retiring = false;    // removed after the next apply (faded out, stopped)
-    bool fresh = true;        // not advanced yet: events at the start time still fire
-    glm::vec3 rootDelta{0.0f};// root position change of this frame (clip space)
+    int key = -1;               // the owner's unique id for this track
+    int index = -1;             // the owner's index of what it plays (clip slot, state)
+    float time = 0.0f;          // seconds into the clip
+    float speed = 1.0f;         // clip seconds per second of game time; negative plays backwards
+    double played = 0.0;        // clip seconds played in all, either direction (normalized time x duration)
+    float weight = 0.0f;        // 0..1 share of the blend
+    float fadeFrom = 0.0f;      // weight at the start of the current fade
+    float fadeTo = 1.0f;        // weight at its end
+    float fadeElapsed = 0.0f;   // seconds of game time into the fade
+    float fadeDuration = 0.0f;  // seconds; 0 = no fade running
+    bool holdAtEnd = false;     // a Once clip keeps its last frame instead of stopping (state machines)
+    bool finished = false;      // a Once clip reached its end this frame; removed after the pose is applied
+    bool retiring = false;      // removed after the next apply (faded out, stopped)
+    bool fresh = true;          // not advanced yet: events at the start time still fire
+    glm::vec3 rootDelta{0.0f};  // root position change of this frame (clip space)
 
     // Seconds of the clip; 0 for an empty clip.
     float duration() const { return clip ? clip->duration() : 0.0f; }

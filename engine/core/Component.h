@@ -36,6 +36,14 @@ struct InvokeKey {
     std::array<unsigned char, 16> bytes{};
     bool operator==(const InvokeKey& o) const { return type == o.type && bytes == o.bytes; }
 
+    // Engine jobs (delayed destroys) that cancelling a component's calls must leave alone.
+    static InvokeKey engineJob() {
+        InvokeKey key;
+        key.type = std::type_index(typeid(InvokeKey));
+        return key;
+    }
+    bool isEngineJob() const { return type == std::type_index(typeid(InvokeKey)); }
+
     template <class C>
     static InvokeKey of(void (C::*fn)()) {
         static_assert(sizeof(fn) <= 16, "member function pointer larger than expected");

@@ -131,7 +131,8 @@ std::uint64_t Engine::schedule(const Object& owner, const InvokeKey& key, std::f
 
 void Engine::cancelScheduled(const Object& owner, const InvokeKey* key) {
     for (auto& d : m_delayed) {
-        if (d->ownerPtr == &owner && alive(d->owner) && (!key || d->key == *key)) d->cancelled = true;
+        if (d->ownerPtr != &owner || !alive(d->owner)) continue;
+        if (key ? d->key == *key : !d->key.isEngineJob()) d->cancelled = true;
     }
 }
 

@@ -3,8 +3,8 @@
 // modules (physics, navigation, animation, tweens, input, rendering) join the frame.
 //
 // One frame, in order (runFrame):
-//   1. BeginFrame hooks (input clears its per-frame state), time advances by the frame's real
-//      delta x time scale.
+//   1. Time advances by the frame's real delta x time scale; then BeginFrame hooks (input applies
+//      the events that arrived since the last frame).
 //   2. start() for components that are active and enabled and have not started.
 //   3. Fixed steps: while the accumulated game time holds a 0.02 s step (at most kMaxFixedSteps per
 //      frame): fixedUpdate() on all, then FixedStep hooks (physics simulates one step and

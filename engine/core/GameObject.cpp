@@ -110,14 +110,20 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::destroy(GameObject* object, float delaySeconds) {
     if (!object || object->m_destroyPending) return;
     if (delaySeconds > 0.0f) {
-        Engine::get().schedule(*object, InvokeKey{}, [object] { destroy(object); }, delaySeconds, -1.0f);
+        Engine::get().schedule(*object, InvokeKey::engineJob(), [object] { destroy(object); }, delaySeconds, -1.0f);
         return;
     }
     object->m_scene->markDestroyed(object);
 }
 
-void GameObject::destroy(Component* component) {
+void GameObject::destroy(Component* component, float delaySeconds) {
     if (!component || component->m_destroyPending) return;
+    if (delaySeconds > 0.0f) {
+        // Owned by the component: if it is gone by then, so is the job.
+        Engine::get().schedule(*component, InvokeKey::engineJob(), [component] { destroy(component); }, delaySeconds,
+                               -1.0f);
+        return;
+    }
     component->m_destroyPending = true;
     component->gameObject().m_scene->m_destroyedComponents.push_back(component);
     component->gameObject().m_scene->m_hasDestroyed = true;

@@ -92,8 +92,8 @@ public:
 
     // Destroy at the end of the frame (or after `delaySeconds` of game time), with all children.
     static void destroy(GameObject* object, float delaySeconds = 0.0f);
-    // Destroy one component at the end of the frame.
-    static void destroy(Component* component);
+    // Destroy one component at the end of the frame (or after `delaySeconds` of game time).
+    static void destroy(Component* component, float delaySeconds = 0.0f);
     bool isDestroyPending() const { return m_destroyPending; }
 
     // Keep this root object (and its subtree) across scene loads.

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -56,6 +57,14 @@ public:
     template <class T, std::size_t N>
     void field(const char* name, T (&)[N]) {
         listLength(name, N);
+    }
+    template <class T, std::size_t N>
+    void field(const char* name, std::array<T, N>&) {
+        listLength(name, N);
+    }
+    template <class T, std::size_t N>
+    void field(const char* name, std::array<Ref<T>, N>& refs) {
+        referenceList(name, N, [&refs](std::size_t i) -> RefBase& { return refs[i]; });
     }
     // An integer-valued enum shows and sets as its number.
     template <class E, class = std::enable_if_t<std::is_enum_v<E>>>

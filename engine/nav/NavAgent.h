@@ -49,6 +49,8 @@ public:
     const glm::vec3& nextPosition() const { return m_nextPosition; }
     // Walking in the crowd (mesh built, agent enabled and placed).
     bool isOnNavMesh() const { return m_crowdIndex >= 0; }
+    // Slot in the Detour crowd, -1 when not walking.
+    int crowdIndex() const { return m_crowdIndex; }
 
     // ---- Settings ----
     float speed() const { return m_settings.speed; }
@@ -82,35 +84,37 @@ public:
     void onEnable() override;
     // Leaves the crowd; the transform stays where it is.
     void onDisable() override;
+    // Makes sure the mesh holds no pointer to a destroyed agent.
+    void onDestroy() override { onDisable(); }
 
-    // ---- NavMesh side ----
+    // Settings that a copy takes over (everything that is not runtime state).
     struct Settings {
-        float speed = 3.5f;              // metres per second
-        float acceleration = 8.0f;       // metres per second squared
-        float angularSpeed = 120.0f;     // degrees per second
-        float stoppingDistance = 0.0f;   // metres from the destination that count as arrived
-        bool autoBraking = true;         // slow down on the final approach
-        float radius = 0.5f;             // metres, kept from other agents
-        float height = 2.0f;             // metres
-        float baseOffset = 0.0f;         // metres from the mesh surface up to the transform's pivot
-        bool updatePosition = true;      // write the crowd position to the transform
-        bool updateRotation = true;      // turn the transform to face the velocity
-        int avoidanceQuality = 2;        // 0 none, 1-4 low to high
+        float speed = 3.5f;             // metres per second
+        float acceleration = 8.0f;      // metres per second squared
+        float angularSpeed = 120.0f;    // degrees per second
+        float stoppingDistance = 0.0f;  // metres from the destination that count as arrived
+        bool autoBraking = true;        // slow down so as to stop at stoppingDistance
+        float radius = 0.5f;            // metres, kept from other agents
+        float height = 2.0f;            // metres
+        float baseOffset = 0.0f;        // metres from the mesh surface up to the transform's pivot
+        bool updatePosition = true;     // write the crowd position to the transform
+        bool updateRotation = true;     // turn the transform to face the velocity
+        int avoidanceQuality = 2;       // 0 none, 1-4 low to high
+        bool operator==(const Settings&) const = default;
     };
     const Settings& settings() const { return m_settings; }
-    int crowdIndex() const { return m_crowdIndex; }
-    // Called by NavMesh: the agent entered (index >= 0) or left (-1) the crowd.
-    void attachToCrowd(int index);
-    // Called by NavMesh each frame before the crowd runs: pushes changed settings and requests.
-    void syncToCrowd(NavMesh& mesh);
-    // Called by NavMesh each frame after the crowd ran: reads the crowd back into the transform.
-    void syncFromCrowd(NavMesh& mesh, float dt);
-    // Slot in NavMesh's agent list (for constant-time removal).
-    int registryIndex = -1;
 
 private:
+    friend class NavMesh;
+    // The agent entered (index >= 0) or left (-1) the crowd; entering writes the placed position.
+    void attachToCrowd(int index, const glm::vec3& placed);
+    // Before the crowd runs: follows teleports, pushes changed settings and pending requests.
+    void syncToCrowd(NavMesh& mesh);
+    // After the crowd ran: reads position, velocity and path state back, handles arrival.
+    void syncFromCrowd(NavMesh& mesh, float dt);
     bool requestTarget(NavMesh& mesh);
     void pushParams(NavMesh& mesh);
+    void pushParams(NavMesh& mesh, float maxSpeed);
     void faceVelocity(float dt);
 
     Settings m_settings;
@@ -128,11 +132,12 @@ private:
     glm::vec3 m_velocity{0.0f};
     glm::vec3 m_nextPosition{0.0f};
     int m_crowdIndex = -1;
-    bool m_paramsDirty = true;
-    Settings m_pushed;                       // what the crowd last got
-    glm::vec3 m_appliedDestination{0.0f};    // to notice console writes to destination
-    bool m_appliedStopped = false;           // to notice console writes to isStopped
-    std::uint64_t m_writtenVersion = 0;      // Transform::version() after our last write
+    Settings m_pushed;                     // what the crowd last got
+    float m_pushedMaxSpeed = 0.0f;         // speed limit the crowd last got (braking lowers it)
+    int m_registryIndex = -1;              // slot in NavMesh's agent list
+    glm::vec3 m_appliedDestination{0.0f};  // to notice console writes to destination
+    bool m_appliedStopped = false;         // to notice console writes to isStopped
+    std::uint64_t m_writtenVersion = 0;    // Transform::version() after our last write
     glm::vec3 m_writtenPosition{0.0f};
     bool m_placeWarned = false;
 };

@@ -13,6 +13,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
@@ -21,35 +22,35 @@ class Scene;
 
 // A box in world space; oriented boxes give ramps and turned buildings.
 struct NavBox {
-    glm::vec3 center{0.0f};                            // metres, world space
-    glm::vec3 halfExtents{0.5f};                       // metres, along the box's own axes
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};        // world rotation of the box
+    glm::vec3 center{0.0f};                      // metres, world space
+    glm::vec3 halfExtents{0.5f};                 // metres, along the box's own axes
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // world rotation of the box
 };
 
 // How the mesh is cut out of the level. Defaults suit a city walked by people-sized agents.
 struct NavBuildSettings {
-    float agentRadius = 0.5f;     // metres kept clear of walls and obstacles
-    float agentHeight = 2.0f;     // metres of headroom an agent needs
-    float agentMaxClimb = 0.4f;   // metres of step an agent walks up (curbs)
-    float agentMaxSlope = 45.0f;  // degrees; steeper surfaces are not walkable
-    float cellSize = 0.3f;        // metres per voxel across; finer = slower build, tighter fit
-    float cellHeight = 0.2f;      // metres per voxel up
-    int tileSize = 64;            // voxels per tile side (64 x 0.3 m = 19.2 m tiles)
-    float minRegionArea = 8.0f;   // square voxels; smaller islands are dropped
-    float mergeRegionArea = 20.0f;      // square voxels; regions below are merged into neighbours
-    float maxEdgeLength = 12.0f;        // metres; longer polygon edges are split
+    float agentRadius = 0.5f;             // metres kept clear of walls and obstacles
+    float agentHeight = 2.0f;             // metres of headroom an agent needs
+    float agentMaxClimb = 0.4f;           // metres of step an agent walks up (curbs)
+    float agentMaxSlope = 45.0f;          // degrees; steeper surfaces are not walkable
+    float cellSize = 0.3f;                // metres per voxel across; finer = slower build, tighter fit
+    float cellHeight = 0.2f;              // metres per voxel up
+    int tileSize = 64;                    // voxels per tile side (64 x 0.3 m = 19.2 m tiles)
+    float minRegionArea = 8.0f;           // square voxels; smaller islands are dropped
+    float mergeRegionArea = 20.0f;        // square voxels; regions below are merged into neighbours
+    float maxEdgeLength = 12.0f;          // metres; longer polygon edges are split
     float maxSimplificationError = 1.3f;  // voxels the contour may stray from the wall
     float detailSampleDistance = 6.0f;    // voxels between height samples of the detail mesh
     float detailSampleMaxError = 1.0f;    // voxel heights the detail mesh may stray from the ground
-    int buildThreads = 0;               // worker threads for tile builds; 0 = up to 8 by core count
+    int buildThreads = 0;                 // worker threads for tile builds; 0 = up to 8 by core count
 };
 
 // The geometry a mesh is built from. Everything is world space, Y up.
 struct NavBuildInput {
-    std::vector<glm::vec3> vertices;        // triangle corners
-    std::vector<std::uint32_t> indices;     // three per triangle; either winding is accepted
-    std::vector<NavBox> walkableBoxes;      // solid boxes whose upward faces are walkable
-    std::vector<NavBox> obstacleBoxes;      // solid volumes that carve the mesh (buildings, walls)
+    std::vector<glm::vec3> vertices;     // triangle corners
+    std::vector<std::uint32_t> indices;  // three per triangle; either winding is accepted
+    std::vector<NavBox> walkableBoxes;   // solid boxes whose upward faces are walkable
+    std::vector<NavBox> obstacleBoxes;   // solid volumes that carve the mesh (buildings, walls)
     NavBuildSettings settings;
 };
 
@@ -65,13 +66,14 @@ enum class NavPathStatus { Complete = 0, Partial = 1, Invalid = 2 };
 
 // Numbers from the last build, for logs, tests and the console.
 struct NavBuildStats {
-    int tiles = 0;          // tiles holding polygons
-    int polygons = 0;       // walkable polygons
-    float buildMs = 0.0f;   // wall-clock milliseconds of the last build
+    int tiles = 0;         // tiles holding polygons
+    int polygons = 0;      // walkable polygons
+    float buildMs = 0.0f;  // wall-clock milliseconds of the last build
 };
 
 class NavMesh {
 public:
+    // Joins the Update phase of every frame (the crowd step); the destructor leaves it.
     NavMesh();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
@@ -112,15 +114,21 @@ public:
     void updateAgents(float dt);
 
     // ---- NavAgent side ----
+    // An enabled agent joins (now if the mesh is built, else when it is); disabling leaves.
     void registerAgent(NavAgent& agent);
     void unregisterAgent(NavAgent& agent);
     // Finds the poly under a point within placementExtents; false when off the mesh.
     bool snap(const glm::vec3& point, glm::vec3& snapped, std::uint32_t& polyRef) const;
+
+    // ---- The Detour objects, for tools and benchmarks (null while no mesh is built) ----
     dtCrowd* crowd() { return m_crowd.get(); }
+    const dtNavMeshQuery* query() const { return m_query.get(); }
     dtNavMesh* detourMesh() { return m_mesh.get(); }
+    // Filter every query uses: walkable polygons only.
     const dtQueryFilter& filter() const { return *m_filter; }
 
 private:
+    friend class NavAgent;
     struct DtMeshDeleter {
         void operator()(dtNavMesh* p) const;
     };
@@ -132,6 +140,11 @@ private:
     };
     void resetCrowd();
     void seatAgents();
+    // Places an agent in the crowd at the mesh point nearest its transform; false when off the mesh.
+    bool tryJoin(NavAgent& agent);
+    // Moves a crowd agent to the mesh point nearest `position` (remove and add: Detour has no teleport).
+    bool reseat(NavAgent& agent, const glm::vec3& position);
+    dtCrowdAgentParams crowdParams(const NavAgent& agent, float maxSpeed) const;
 
     NavBuildSettings m_settings;
     NavBuildStats m_stats;
@@ -141,7 +154,7 @@ private:
     std::unique_ptr<dtQueryFilter> m_filter;
     std::vector<NavAgent*> m_agents;  // registered (active and enabled) agents
     int m_maxAgents = 256;
-    float m_maxAgentRadius = 2.0f;    // metres; larger agents are clamped to it
+    float m_maxAgentRadius = 2.0f;  // metres; larger agents are clamped to it
     glm::vec3 m_placementExtents{4.0f, 8.0f, 4.0f};
     std::uint64_t m_hook = 0;
 };

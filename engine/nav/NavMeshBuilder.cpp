@@ -50,10 +50,10 @@ struct PreparedBox {
 };
 
 struct Geometry {
-    std::vector<float> triVerts;               // nine floats per triangle
-    std::vector<unsigned char> triAreas;       // one per triangle
-    std::vector<glm::vec3> triMin, triMax;     // per triangle bounds
-    std::vector<PreparedBox> boxes;            // walkable first, then obstacles
+    std::vector<float> triVerts;            // nine floats per triangle
+    std::vector<unsigned char> triAreas;    // one per triangle
+    std::vector<glm::vec3> triMin, triMax;  // per triangle bounds
+    std::vector<PreparedBox> boxes;         // walkable first, then obstacles
 };
 
 struct TileJob {
@@ -88,7 +88,8 @@ NavBuildSettings sanitize(const NavBuildSettings& in) {
         s.agentMaxClimb = d.agentMaxClimb;
     }
     if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) {
-        logWarn("nav", "ignoring agentMaxSlope = {} (must be 0-90 degrees), using {}", s.agentMaxSlope, d.agentMaxSlope);
+        logWarn("nav", "ignoring agentMaxSlope = {} (must be 0-90 degrees), using {}", s.agentMaxSlope,
+                d.agentMaxSlope);
         s.agentMaxSlope = d.agentMaxSlope;
     }
     if (s.tileSize < 16 || s.tileSize > 1024) {
@@ -114,7 +115,9 @@ PreparedBox prepare(const NavBox& box, bool obstacle, float grow) {
     return p;
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Fills the voxel columns a box covers. Returns false when Recast runs out of memory.
 bool rasterizeBox(rcContext& ctx, rcHeightfield& hf, const PreparedBox& box, float cosSlope, int mergeThr) {
@@ -158,8 +161,8 @@ bool rasterizeBox(rcContext& ctx, rcHeightfield& hf, const PreparedBox& box, flo
             const int smax = std::clamp(static_cast<int>(std::ceil(y1 / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
             const unsigned char area =
                 (!box.obstacle && std::fabs(d[exitAxis]) >= cosSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA;
-            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
-                           area, mergeThr)) {
+            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
+                           mergeThr)) {
                 return false;
             }
             if (box.obstacle) {
@@ -242,8 +245,7 @@ TileResult buildTile(const rcConfig& base, int tx, int ty, const glm::vec3& orig
         return result;
     }
     std::unique_ptr<rcPolyMeshDetail, RcDetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         result.failed = true;
         return result;
     }
@@ -370,8 +372,8 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
     bmax.y = std::max(bmax.y, ymax) + s.agentHeight;
     if ((bmax.y - bmin.y) / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
         const float room = static_cast<float>(RC_SPAN_MAX_HEIGHT - 1) * s.cellHeight;
-        logWarn("nav", "level is {} m tall, more than {} m at cell height {}: ignoring what lies above", bmax.y - bmin.y,
-                room, s.cellHeight);
+        logWarn("nav", "level is {} m tall, more than {} m at cell height {}: ignoring what lies above",
+                bmax.y - bmin.y, room, s.cellHeight);
         bmax.y = bmin.y + room;
     }
 
@@ -450,8 +452,8 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
     }
 
     std::vector<TileResult> results(jobs.size());
-    int threads = s.buildThreads > 0 ? s.buildThreads
-                                     : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    int threads =
+        s.buildThreads > 0 ? s.buildThreads : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     threads = std::clamp(threads, 1, static_cast<int>(jobs.size()));
     std::atomic<int> next{0};
     auto work = [&] {
@@ -497,8 +499,7 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
         stats.polygons += r.polys;
     }
     if (failed > 0) logWarn("nav", "{} of {} tiles failed to build and are left out", failed, jobs.size());
-    stats.buildMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats.buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (stats.polygons == 0) {
         logWarn("nav", "the navigation mesh came out empty (agent radius {} m, height {} m)", s.agentRadius,
                 s.agentHeight);

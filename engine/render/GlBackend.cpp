@@ -23,6 +23,8 @@ namespace {
 // ---- Shaders. The bodies are valid GLSL 3.30 core and GLSL ES 3.00; the version line is added
 // at compile time to match the context. ----
 
+// Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes) and fog
+// per fragment; few varyings keep software GL's triangle set-up cheap.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,49 +35,42 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out vec4 vEmissive;
-out float vDistance;
+out vec4 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    // Inverse-transpose of rotation x scale without a matrix inverse: divide by scale squared.
-    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
-    vColor = aColor;
-    vEmissive = aEmissive;
-    vDistance = distance(world.xyz, uCameraPos);
+    bool unlit = mod(aEmissive.w, 2.0) >= 0.5;
+    vec3 c = aColor.rgb;
+    if (!unlit) {
+        // Inverse-transpose of rotation x scale without a matrix inverse: divide by scale squared.
+        vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+        vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * n.y;
+        c = c * (uAmbient * mix(0.55, 1.0, sky) + uLightColor * diffuse);
+    }
+    vColor = vec4(c + aEmissive.rgb, aColor.a);
+    vWorld = vec4(world.xyz, aEmissive.w >= 1.5 ? 0.0 : 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-in vec4 vEmissive;
-in float vDistance;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec4 vWorld;
+uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 layout(location = 0) out vec4 oColor;
 void main() {
-    bool unlit = mod(vEmissive.w, 2.0) >= 0.5;
-    bool noFog = vEmissive.w >= 1.5;
     vec3 c = vColor.rgb;
-    if (!unlit) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        vec3 ambient = uAmbient * mix(0.55, 1.0, sky);
-        c = c * (ambient + uLightColor * diffuse);
-    }
-    c += vEmissive.rgb;
-    if (uFog.z > 0.5 && !noFog) {
-        float f = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    if (uFog.z > 0.5 && vWorld.w > 0.5) {
+        // Per fragment: large faces (the ground) have their corners far away.
+        float f = clamp((uFog.y - distance(vWorld.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
     oColor = vec4(c, vColor.a);
@@ -87,14 +82,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
 out vec2 vUv;
 out vec4 vColor;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vDistance = distance(aPosition, uCameraPos);
+    vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -102,7 +96,8 @@ void main() {
 const char* const kBillboardFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vDistance;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
 uniform int uSoft;
 uniform int uAdditive;
 uniform vec3 uFogColor;
@@ -112,10 +107,10 @@ void main() {
     vec4 c = vColor;
     if (uSoft != 0) {
         float r = length(vUv * 2.0 - 1.0);
-        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+        c.w *= 1.0 - smoothstep(0.35, 1.0, r);
     }
     if (uFog.z > 0.5) {
-        float f = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        float f = clamp((uFog.y - distance(vWorld, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
         if (uAdditive != 0) c.rgb *= f; else c.rgb = mix(uFogColor, c.rgb, f);
     }
     oColor = c;
@@ -212,6 +207,8 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& vp) {
     for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
     return planes;
 }
+
+constexpr float kLowDetailPixels = 24.0f;  // on-screen radius below which round meshes use their far version
 
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
     for (const glm::vec4& p : planes) {
@@ -431,7 +428,7 @@ void GlBackend::Impl::drawBucket(GlMesh& gm, const InstanceData* data, std::size
 }
 
 void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s) {
-    glUniform3f(fogColorLoc, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform3f(fogColorLoc, s.fogColor.x, s.fogColor.y, s.fogColor.z);
     glUniform3f(fogLoc, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f);
 }
 
@@ -458,7 +455,7 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     glDepthMask(GL_TRUE);
     if (camera.clearFlags() == CameraClearFlags::Color) {
         const glm::vec4& bg = camera.backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClearColor(bg.x, bg.y, bg.z, bg.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -471,6 +468,10 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     const glm::vec3 camUp = camera.transform().up();
     const glm::vec3 camForward = camera.transform().forward();
     const auto planes = frustumPlanes(viewProj);
+    // Pixels of radius per metre of radius at one metre of distance (perspective) or anywhere (ortho).
+    const float pixelsPerMetre = camera.orthographic()
+                                     ? static_cast<float>(h) * 0.5f / camera.orthographicSize()
+                                     : static_cast<float>(h) * 0.5f / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
 
     // ---- Gather meshes into per-mesh buckets (opaque) and one sorted list (transparent). ----
     for (auto& [id, bucket] : m->buckets) bucket.items.clear();
@@ -491,16 +492,21 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
             ++stats.culled;
             continue;
         }
+        // Small on screen: the cheaper stand-in mesh, if it has one.
+        const float pixelRadius = camera.orthographic() ? radius * pixelsPerMetre
+                                                        : radius * pixelsPerMetre / std::max(distance, 1e-3f);
+        const std::shared_ptr<const Mesh>& drawn =
+            mesh->lowDetail() && pixelRadius < kLowDetailPixels ? mesh->lowDetail() : mesh;
         const Material& mat = mr->material();
         InstanceData d;
         d.model = mr->worldMatrix();
         d.color = mat.color;
         d.emissive = glm::vec4(mat.emissive, (mat.unlit ? 1.0f : 0.0f) + (mat.fog ? 0.0f : 2.0f));
         if (mat.isTransparent()) {
-            m->transparent.push_back({distance, {mesh, d}});
+            m->transparent.push_back({distance, {drawn, d}});
         } else {
-            Impl::Bucket& bucket = m->buckets[mesh->id()];
-            if (bucket.mesh != mesh) bucket.mesh = mesh;
+            Impl::Bucket& bucket = m->buckets[drawn->id()];
+            if (bucket.mesh != drawn) bucket.mesh = drawn;
             bucket.items.push_back({distance, d});
         }
         ++stats.meshInstances;
@@ -520,8 +526,8 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     glUniformMatrix4fv(m->lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(m->lit.cameraPos, camPos.x, camPos.y, camPos.z);
     glUniform3f(m->lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(m->lit.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(m->lit.ambient, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+    glUniform3f(m->lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(m->lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
     m->setFogUniforms(m->lit.fogColor, m->lit.fog, settings);
 
     for (auto it = m->buckets.begin(); it != m->buckets.end();) {

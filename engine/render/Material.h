@@ -10,7 +10,7 @@ struct Material {
     bool unlit = false;         // true: the colour as is, no light or shade (signs, sky objects)
     bool fog = true;            // false: fog leaves this material alone
 
-    bool isTransparent() const { return color.a < 0.999f; }
+    bool isTransparent() const { return color.w < 0.999f; }
 };
 
 }  // namespace engine

@@ -34,22 +34,26 @@ struct Builder {
     std::shared_ptr<const Mesh> finish() { return Mesh::create(std::move(vertices), std::move(indices)); }
 };
 
-constexpr int kRoundSegments = 20;  // around the Y axis
-constexpr int kSphereRings = 12;    // pole to pole
+// Low-poly on purpose: software GL spends its time per vertex, and flat-coloured props read fine.
+// The far versions stand in when an object covers only a few pixels.
+constexpr int kRoundSegments = 16;  // around the Y axis
+constexpr int kSphereRings = 10;    // pole to pole
+constexpr int kFarSegments = 8;
+constexpr int kFarRings = 6;
 
 // A surface of revolution about Y: `profile` holds (radius, y, normalRadial, normalY) from bottom to top.
-void revolve(Builder& b, const std::vector<glm::vec4>& profile) {
+void revolve(Builder& b, const std::vector<glm::vec4>& profile, int segments) {
     const std::uint32_t base = static_cast<std::uint32_t>(b.vertices.size());
     const int rows = static_cast<int>(profile.size());
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
         const float s = std::sin(a);
         const float c = std::cos(a);
         for (const glm::vec4& p : profile) {
             b.add({p.x * s, p.y, p.x * c}, {p.z * s, p.w, p.z * c});
         }
     }
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         for (int r = 0; r + 1 < rows; ++r) {
             const std::uint32_t a0 = base + static_cast<std::uint32_t>(i * rows + r);
             const std::uint32_t a1 = base + static_cast<std::uint32_t>((i + 1) * rows + r);
@@ -60,15 +64,15 @@ void revolve(Builder& b, const std::vector<glm::vec4>& profile) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void disc(Builder& b, float radius, float y, float facing) {
+void disc(Builder& b, float radius, float y, float facing, int segments) {
     const glm::vec3 n(0.0f, facing, 0.0f);
     const std::uint32_t centre = b.add({0.0f, y, 0.0f}, n);
     const std::uint32_t first = static_cast<std::uint32_t>(b.vertices.size());
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
         b.add({radius * std::sin(a), y, radius * std::cos(a)}, n);
     }
-    for (int i = 0; i < kRoundSegments; ++i) b.tri(centre, first + i, first + i + 1);
+    for (int i = 0; i < segments; ++i) b.tri(centre, first + i, first + i + 1);
 }
 
 // Rings of a sphere part from polar angle `from` to `to` (0 = top), shifted up by `yOffset`.
@@ -80,6 +84,48 @@ void sphereRings(std::vector<glm::vec4>& profile, float radius, float from, floa
         const float ny = std::cos(theta);
         profile.push_back({radius * nr, radius * ny + yOffset, nr, ny});
     }
+}
+
+std::shared_ptr<Mesh> buildSphere(int segments, int rings) {
+    Builder b;
+    std::vector<glm::vec4> profile;
+    sphereRings(profile, 0.5f, 0.0f, glm::pi<float>(), rings, 0.0f);
+    revolve(b, profile, segments);
+    return Mesh::create(std::move(b.vertices), std::move(b.indices));
+}
+
+std::shared_ptr<Mesh> buildCylinder(int segments) {
+    Builder b;
+    revolve(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, segments);
+    disc(b, 0.5f, 1.0f, 1.0f, segments);
+    disc(b, 0.5f, -1.0f, -1.0f, segments);
+    return Mesh::create(std::move(b.vertices), std::move(b.indices));
+}
+
+std::shared_ptr<Mesh> buildCone(int segments) {
+    Builder b;
+    // Side normal of a cone with radius 0.5 and height 1: perpendicular to the slant.
+    const glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));
+    revolve(b, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}}, segments);
+    disc(b, 0.5f, -0.5f, -1.0f, segments);
+    return Mesh::create(std::move(b.vertices), std::move(b.indices));
+}
+
+std::shared_ptr<Mesh> buildCapsule(int segments, int rings) {
+    Builder b;
+    std::vector<glm::vec4> profile;
+    const int half = rings / 2;
+    sphereRings(profile, 0.5f, glm::half_pi<float>(), glm::pi<float>(), half, -0.5f);
+    std::vector<glm::vec4> top;
+    sphereRings(top, 0.5f, 0.0f, glm::half_pi<float>(), half, 0.5f);
+    profile.insert(profile.end(), top.begin(), top.end());
+    revolve(b, profile, segments);
+    return Mesh::create(std::move(b.vertices), std::move(b.indices));
+}
+
+std::shared_ptr<const Mesh> withFar(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> far) {
+    mesh->setLowDetail(std::move(far));
+    return mesh;
 }
 
 }  // namespace
@@ -109,6 +155,7 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         // culls the others (glFrontFace(GL_CW) in this left-handed world).
         const glm::vec3 e = glm::cross(vertices[b].position - vertices[a].position,
                                        vertices[c].position - vertices[a].position);
+        if (glm::dot(e, e) < 1e-14f) continue;  // zero area (sphere poles): nothing to draw
         const glm::vec3 n = vertices[a].normal + vertices[b].normal + vertices[c].normal;
         if (glm::dot(e, n) < 0.0f) std::swap(b, c);
         kept.insert(kept.end(), {a, b, c});
@@ -153,51 +200,22 @@ std::shared_ptr<const Mesh> Mesh::box() {
 }
 
 std::shared_ptr<const Mesh> Mesh::sphere() {
-    static const std::shared_ptr<const Mesh> mesh = [] {
-        Builder b;
-        std::vector<glm::vec4> profile;
-        sphereRings(profile, 0.5f, 0.0f, glm::pi<float>(), kSphereRings, 0.0f);
-        revolve(b, profile);
-        return b.finish();
-    }();
+    static const std::shared_ptr<const Mesh> mesh = withFar(buildSphere(kRoundSegments, kSphereRings), buildSphere(kFarSegments, kFarRings));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::cylinder() {
-    static const std::shared_ptr<const Mesh> mesh = [] {
-        Builder b;
-        revolve(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}});
-        disc(b, 0.5f, 1.0f, 1.0f);
-        disc(b, 0.5f, -1.0f, -1.0f);
-        return b.finish();
-    }();
+    static const std::shared_ptr<const Mesh> mesh = withFar(buildCylinder(kRoundSegments), buildCylinder(kFarSegments));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::cone() {
-    static const std::shared_ptr<const Mesh> mesh = [] {
-        Builder b;
-        // Side normal of a cone with radius 0.5 and height 1: perpendicular to the slant.
-        const glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));
-        revolve(b, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}});
-        disc(b, 0.5f, -0.5f, -1.0f);
-        return b.finish();
-    }();
+    static const std::shared_ptr<const Mesh> mesh = withFar(buildCone(kRoundSegments), buildCone(kFarSegments));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::capsule() {
-    static const std::shared_ptr<const Mesh> mesh = [] {
-        Builder b;
-        std::vector<glm::vec4> profile;
-        const int half = kSphereRings / 2;
-        sphereRings(profile, 0.5f, glm::half_pi<float>(), glm::pi<float>(), half, -0.5f);
-        std::vector<glm::vec4> top;
-        sphereRings(top, 0.5f, 0.0f, glm::half_pi<float>(), half, 0.5f);
-        profile.insert(profile.end(), top.begin(), top.end());
-        revolve(b, profile);
-        return b.finish();
-    }();
+    static const std::shared_ptr<const Mesh> mesh = withFar(buildCapsule(kRoundSegments, kSphereRings), buildCapsule(kFarSegments, kFarRings));
     return mesh;
 }
 

@@ -41,6 +41,11 @@ public:
     // Replaces the contents (re-winds like create).
     void setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
 
+    // A cheaper stand-in drawn when the object covers only a few pixels (null: none). The round
+    // primitives have one.
+    const std::shared_ptr<const Mesh>& lowDetail() const { return m_lowDetail; }
+    void setLowDetail(std::shared_ptr<const Mesh> mesh) { m_lowDetail = std::move(mesh); }
+
     // Bounding sphere in mesh space (culling).
     const glm::vec3& boundsCenter() const { return m_boundsCenter; }
     float boundsRadius() const { return m_boundsRadius; }
@@ -56,6 +61,7 @@ private:
     std::uint32_t m_revision = 0;
     glm::vec3 m_boundsCenter{0.0f};
     float m_boundsRadius = 0.0f;
+    std::shared_ptr<const Mesh> m_lowDetail;
 };
 
 }  // namespace engine

@@ -142,6 +142,7 @@ private:
     bool m_initialized = false;
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;  // SDL_GLContext
+    bool m_ownsVideo = false;     // this renderer started SDL's video subsystem
     bool m_fullscreen = false;
     glm::ivec2 m_drawableSize{1280, 800};
     glm::ivec2 m_windowSize{1280, 800};

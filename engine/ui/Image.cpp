@@ -38,7 +38,7 @@ void Image::reflect(FieldVisitor& v) {
 
 void Image::buildGeometry(UiSystem& ui, UiDrawList& out, const ScreenRect& rect, float scale) {
     const glm::vec4 color = drawColor();
-    if (color.a <= 0.0f) return;
+    if (color.w <= 0.0f) return;
     const TextureId tex = ui.textureOf(m_sprite);
     switch (m_type) {
     case ImageType::Simple:

@@ -45,7 +45,7 @@ Font* Text::resolveFont(UiSystem& ui) {
     return fonts.defaultFont(m_bold);
 }
 
-TextLayout Text::layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale) {
+const TextLayout& Text::layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale) {
     CacheKey key;
     key.text = m_text;
     key.font = m_fontFile + (m_bold ? "#b" : "");
@@ -59,7 +59,7 @@ TextLayout Text::layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale) {
     key.lineSpacing = m_lineSpacing;
     if (m_cacheValid && key == m_cacheKey) return m_cache;
     Font* font = resolveFont(ui);
-    TextLayout result;
+    m_cache = TextLayout{};
     if (font) {
         const std::vector<TextRun> runs =
             m_richText ? parseRichText(m_text, key.color) : std::vector<TextRun>{TextRun{m_text, key.color}};
@@ -68,12 +68,11 @@ TextLayout Text::layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale) {
         opts.horizontal = m_hAlign;
         opts.vertical = m_vAlign;
         opts.lineSpacing = m_lineSpacing;
-        result = layoutText(*font, key.pixelSize, runs, opts, boxSize);
+        m_cache = layoutText(*font, key.pixelSize, runs, opts, boxSize);
     }
     m_cacheKey = std::move(key);
-    m_cache = result;
     m_cacheValid = true;
-    return result;
+    return m_cache;
 }
 
 TextLayout Text::layout() {
@@ -87,23 +86,23 @@ glm::vec2 Text::preferredSize() {
     UiSystem& ui = Engine::get().service<UiSystem>();
     const glm::vec2 screen = ui.screenSize();
     const UiLayoutFrame frame = uiFrameOf(gameObject(), screen);
-    const TextLayout l = layoutIn(ui, frame.size(), frame.scale.y);
+    const TextLayout& l = layoutIn(ui, frame.size(), frame.scale.y);
     return l.size / frame.scale.y;
 }
 
 void Text::buildGeometry(UiSystem& ui, UiDrawList& out, const ScreenRect& rect, float scale) {
     if (m_text.empty()) return;
-    const TextLayout l = layoutIn(ui, rect.size(), scale);
+    const TextLayout& l = layoutIn(ui, rect.size(), scale);
     const auto emit = [&](const glm::vec2& offset, const glm::vec4* overrideColor) {
         for (const LaidGlyph& g : l.glyphs) {
             glm::vec4 c = g.color;
-            if (overrideColor) c = glm::vec4(glm::vec3(*overrideColor), overrideColor->a * g.color.a);
-            if (c.a <= 0.0f) continue;
+            if (overrideColor) c = glm::vec4(glm::vec3(*overrideColor), overrideColor->w * g.color.w);
+            if (c.w <= 0.0f) continue;
             const TextureId tex = ui.fonts().atlas().texture(g.page, ui.backend());
             out.addQuad(rect.min + g.min + offset, rect.min + g.max + offset, c, tex, g.uvMin, g.uvMax);
         }
     };
-    const glm::vec4 effectColor = m_effectColor * glm::vec4(1.0f, 1.0f, 1.0f, m_tint.a);
+    const glm::vec4 effectColor = m_effectColor * glm::vec4(1.0f, 1.0f, 1.0f, m_tint.w);
     const glm::vec2 d = glm::vec2(m_effectDistance.x, -m_effectDistance.y) * scale;  // to y down
     if (m_effect == TextEffect::Shadow) {
         emit(d, &effectColor);

@@ -65,7 +65,7 @@ public:
 
 private:
     Font* resolveFont(UiSystem& ui);
-    TextLayout layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale);
+    const TextLayout& layoutIn(UiSystem& ui, const glm::vec2& boxSize, float scale);
 
     std::string m_text;
     float m_fontSize = 24.0f;

@@ -6,8 +6,8 @@ void UiGraphic::reflect(FieldVisitor& v) {
     Component::reflect(v);
     glm::vec3 rgb(m_color);
     v.field("color", rgb);
-    v.field("alpha", m_color.a);
-    m_color = glm::vec4(rgb, m_color.a);
+    v.field("alpha", m_color.w);
+    m_color = glm::vec4(rgb, m_color.w);
     v.field("raycastTarget", m_raycastTarget);
 }
 

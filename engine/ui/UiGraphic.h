@@ -20,7 +20,7 @@ public:
     const glm::vec4& color() const { return m_color; }
     void setColor(const glm::vec4& c) { m_color = c; }
     // Alpha only (fades).
-    void setAlpha(float a) { m_color.a = a; }
+    void setAlpha(float a) { m_color.w = a; }
     // Whether the pointer hits this graphic (and so is taken by the UI).
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool on) { m_raycastTarget = on; }

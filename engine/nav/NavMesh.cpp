@@ -1,0 +1,339 @@
+#include "engine/nav/NavMesh.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshSource.h"
+
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kQueryNodes = 4096;       // search nodes of the shared query (paths up to a few km)
+constexpr int kMaxPathPolys = 1024;     // polygons of one calculatePath corridor
+constexpr int kMaxPathCorners = 256;    // corners of one calculatePath result
+constexpr int kMaxSampledPolys = 256;   // polygons considered by samplePosition
+constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so agents never tunnel
+
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+void NavMesh::DtMeshDeleter::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void NavMesh::DtQueryDeleter::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
+void NavMesh::DtCrowdDeleter::operator()(dtCrowd* p) const {
+    dtFreeCrowd(p);
+}
+
+NavMesh::NavMesh() : m_filter(std::make_unique<dtQueryFilter>()) {
+    m_filter->setIncludeFlags(navbuild::kWalkFlag);
+    m_filter->setExcludeFlags(0);
+    m_hook = Engine::get().addHook(FramePhase::Update, [this] { updateAgents(Time::deltaTime()); });
+}
+
+NavMesh::~NavMesh() {
+    if (Engine::exists()) Engine::get().removeHook(m_hook);
+    for (NavAgent* a : m_agents) {
+        a->attachToCrowd(-1, glm::vec3(0.0f));
+        a->m_registryIndex = -1;
+    }
+    m_crowd.reset();
+    m_query.reset();
+    m_mesh.reset();
+}
+
+bool NavMesh::build(const NavBuildInput& input) {
+    for (NavAgent* a : m_agents) a->attachToCrowd(-1, glm::vec3(0.0f));
+    m_crowd.reset();
+    m_query.reset();
+    m_mesh.reset();
+    m_settings = input.settings;
+    m_mesh.reset(navbuild::buildTiledMesh(input, m_stats));
+    if (!m_mesh) return false;
+    m_query.reset(dtAllocNavMeshQuery());
+    if (!m_query || dtStatusFailed(m_query->init(m_mesh.get(), kQueryNodes))) {
+        logError("nav", "could not set up navigation queries; dropping the mesh");
+        m_query.reset();
+        m_mesh.reset();
+        return false;
+    }
+    resetCrowd();
+    seatAgents();
+    return true;
+}
+
+bool NavMesh::buildFromScene(Scene& scene, const NavBuildSettings& settings, const NavBuildInput& extra) {
+    NavBuildInput input;
+    input.settings = settings;
+    input.vertices = extra.vertices;
+    input.indices = extra.indices;
+    input.walkableBoxes = extra.walkableBoxes;
+    input.obstacleBoxes = extra.obstacleBoxes;
+    int sources = 0;
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy() || object->isDestroyPending()) continue;
+        for (NavMeshSource* src : object->getComponents<NavMeshSource>()) {
+            if (!src->enabled()) continue;
+            (src->kind() == NavSourceKind::Obstacle ? input.obstacleBoxes : input.walkableBoxes)
+                .push_back(src->worldBox());
+            ++sources;
+        }
+    }
+    logInfo("nav", "building the navigation mesh of scene '{}' from {} sources", scene.name(), sources);
+    return build(input);
+}
+
+void NavMesh::clear() {
+    for (NavAgent* a : m_agents) a->attachToCrowd(-1, glm::vec3(0.0f));
+    m_crowd.reset();
+    m_query.reset();
+    m_mesh.reset();
+    m_stats = NavBuildStats{};
+}
+
+void NavMesh::resetCrowd() {
+    m_crowd.reset();
+    if (!m_mesh) return;
+    m_crowd.reset(dtAllocCrowd());
+    if (!m_crowd || !m_crowd->init(m_maxAgents, m_maxAgentRadius, m_mesh.get())) {
+        logError("nav", "could not set up a crowd of {} agents; agents will not move", m_maxAgents);
+        m_crowd.reset();
+        return;
+    }
+    dtQueryFilter* f = m_crowd->getEditableFilter(0);
+    f->setIncludeFlags(navbuild::kWalkFlag);
+    f->setExcludeFlags(0);
+    // Avoidance quality presets 1-4 (slots 0-3): more sampled velocities cost more per agent.
+    const unsigned char divs[4] = {5, 5, 7, 7};
+    const unsigned char rings[4] = {2, 2, 2, 3};
+    const unsigned char depth[4] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *m_crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+        m_crowd->setObstacleAvoidanceParams(i, &p);
+    }
+}
+
+void NavMesh::seatAgents() {
+    if (!m_crowd) return;
+    for (NavAgent* a : m_agents) {
+        if (a->m_crowdIndex < 0) tryJoin(*a);
+    }
+}
+
+void NavMesh::setMaxAgents(int maxAgents) {
+    if (maxAgents < 1) {
+        logWarn("nav", "ignoring max agents {} (must be >= 1), keeping {}", maxAgents, m_maxAgents);
+        return;
+    }
+    m_maxAgents = maxAgents;
+    if (!m_crowd) return;
+    for (NavAgent* a : m_agents) a->attachToCrowd(-1, glm::vec3(0.0f));
+    resetCrowd();
+    seatAgents();
+}
+
+void NavMesh::setPlacementExtents(const glm::vec3& halfExtents) {
+    if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f) || !finite(halfExtents)) {
+        logWarn("nav", "ignoring placement extents ({}, {}, {}) (must be > 0), keeping ({}, {}, {})", halfExtents.x,
+                halfExtents.y, halfExtents.z, m_placementExtents.x, m_placementExtents.y, m_placementExtents.z);
+        return;
+    }
+    m_placementExtents = halfExtents;
+}
+
+int NavMesh::activeAgentCount() const {
+    int n = 0;
+    for (const NavAgent* a : m_agents) n += a->m_crowdIndex >= 0 ? 1 : 0;
+    return n;
+}
+
+bool NavMesh::snap(const glm::vec3& point, glm::vec3& snapped, std::uint32_t& polyRef) const {
+    polyRef = 0;
+    if (!m_query || !finite(point)) return false;
+    dtPolyRef ref = 0;
+    float nearest[3] = {point.x, point.y, point.z};
+    m_query->findNearestPoly(&point.x, &m_placementExtents.x, m_filter.get(), &ref, nearest);
+    if (!ref) return false;
+    snapped = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    polyRef = ref;
+    return true;
+}
+
+bool NavMesh::samplePosition(const glm::vec3& point, float maxDistance, NavHit& hit) const {
+    hit = NavHit{};
+    if (!m_query) return false;
+    if (!(maxDistance >= 0.0f) || !std::isfinite(maxDistance) || !finite(point)) {
+        logWarn("nav", "samplePosition: ignoring point ({}, {}, {}) with max distance {}", point.x, point.y, point.z,
+                maxDistance);
+        return false;
+    }
+    // Every polygon in the box around the sphere, then the truly nearest point among them.
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef polys[kMaxSampledPolys];
+    int count = 0;
+    m_query->queryPolygons(&point.x, ext, m_filter.get(), polys, &count, kMaxSampledPolys);
+    float best = maxDistance;
+    for (int i = 0; i < count; ++i) {
+        float closest[3] = {0.0f, 0.0f, 0.0f};
+        if (dtStatusFailed(m_query->closestPointOnPoly(polys[i], &point.x, closest, nullptr))) continue;
+        const glm::vec3 c(closest[0], closest[1], closest[2]);
+        const float d = glm::distance(c, point);
+        if (d <= best) {
+            best = d;
+            hit.position = c;
+            hit.distance = d;
+            hit.hit = true;
+        }
+    }
+    return hit.hit;
+}
+
+bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                            NavPathStatus* status) const {
+    corners.clear();
+    if (status) *status = NavPathStatus::Invalid;
+    glm::vec3 start(0.0f), end(0.0f);
+    std::uint32_t startRef = 0, endRef = 0;
+    if (!snap(from, start, startRef) || !snap(to, end, endRef)) return false;
+    dtPolyRef path[kMaxPathPolys];
+    int npath = 0;
+    m_query->findPath(startRef, endRef, &start.x, &end.x, m_filter.get(), path, &npath, kMaxPathPolys);
+    if (npath <= 0) return false;
+    const bool partial = path[npath - 1] != endRef;
+    if (partial) {
+        float clamped[3] = {end.x, end.y, end.z};
+        m_query->closestPointOnPoly(path[npath - 1], &end.x, clamped, nullptr);
+        end = glm::vec3(clamped[0], clamped[1], clamped[2]);
+    }
+    float straight[kMaxPathCorners * 3];
+    int ncorners = 0;
+    m_query->findStraightPath(&start.x, &end.x, path, npath, straight, nullptr, nullptr, &ncorners, kMaxPathCorners);
+    corners.reserve(static_cast<std::size_t>(ncorners));
+    for (int i = 0; i < ncorners; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    if (status) *status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return !partial && !corners.empty();
+}
+
+void NavMesh::registerAgent(NavAgent& agent) {
+    if (agent.m_registryIndex >= 0) return;
+    agent.m_registryIndex = static_cast<int>(m_agents.size());
+    m_agents.push_back(&agent);
+    if (m_crowd) tryJoin(agent);
+}
+
+void NavMesh::unregisterAgent(NavAgent& agent) {
+    const int slot = agent.m_registryIndex;
+    if (slot < 0 || slot >= static_cast<int>(m_agents.size()) || m_agents[static_cast<std::size_t>(slot)] != &agent) {
+        return;
+    }
+    if (agent.m_crowdIndex >= 0 && m_crowd) m_crowd->removeAgent(agent.m_crowdIndex);
+    agent.attachToCrowd(-1, glm::vec3(0.0f));
+    m_agents[static_cast<std::size_t>(slot)] = m_agents.back();
+    m_agents[static_cast<std::size_t>(slot)]->m_registryIndex = slot;
+    m_agents.pop_back();
+    agent.m_registryIndex = -1;
+}
+
+dtCrowdAgentParams NavMesh::crowdParams(const NavAgent& agent, float maxSpeed) const {
+    const NavAgent::Settings& s = agent.settings();
+    dtCrowdAgentParams p{};
+    p.radius = std::min(s.radius, m_maxAgentRadius);
+    p.height = s.height;
+    p.maxAcceleration = s.acceleration;
+    p.maxSpeed = maxSpeed;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (s.avoidanceQuality > 0) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 1, 4) - 1);
+    }
+    p.separationWeight = 2.0f;
+    p.queryFilterType = 0;
+    p.userData = const_cast<NavAgent*>(&agent);
+    return p;
+}
+
+bool NavMesh::tryJoin(NavAgent& agent) {
+    if (!m_crowd) return false;
+    const glm::vec3 pos = agent.transform().position() - glm::vec3(0.0f, agent.settings().baseOffset, 0.0f);
+    glm::vec3 placed(0.0f);
+    std::uint32_t ref = 0;
+    if (!snap(pos, placed, ref)) {
+        if (!agent.m_placeWarned) {
+            logWarn("nav",
+                    "agent '{}' at ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh (nothing within {} m); "
+                    "it joins once it is back near it",
+                    agent.name(), pos.x, pos.y, pos.z, m_placementExtents.x);
+            agent.m_placeWarned = true;
+        }
+        return false;
+    }
+    const dtCrowdAgentParams params = crowdParams(agent, agent.settings().speed);
+    const int index = m_crowd->addAgent(&placed.x, &params);
+    if (index < 0) {
+        if (!agent.m_placeWarned) {
+            logWarn("nav", "crowd is full ({} agents): agent '{}' waits for a free place", m_maxAgents, agent.name());
+            agent.m_placeWarned = true;
+        }
+        return false;
+    }
+    agent.m_placeWarned = false;
+    agent.m_pushed = agent.settings();
+    agent.m_pushedMaxSpeed = params.maxSpeed;
+    agent.attachToCrowd(index, placed);
+    return true;
+}
+
+bool NavMesh::reseat(NavAgent& agent, const glm::vec3& position) {
+    if (!m_crowd || agent.m_crowdIndex < 0) return false;
+    glm::vec3 placed(0.0f);
+    std::uint32_t ref = 0;
+    if (!snap(position - glm::vec3(0.0f, agent.settings().baseOffset, 0.0f), placed, ref)) return false;
+    m_crowd->removeAgent(agent.m_crowdIndex);
+    const dtCrowdAgentParams params = crowdParams(agent, agent.settings().speed);
+    const int index = m_crowd->addAgent(&placed.x, &params);
+    agent.m_pushed = agent.settings();
+    agent.m_pushedMaxSpeed = params.maxSpeed;
+    agent.attachToCrowd(index, placed);
+    return index >= 0;
+}
+
+void NavMesh::updateAgents(float dt) {
+    if (!m_crowd) return;
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        NavAgent* a = m_agents[i];
+        if (a->m_crowdIndex < 0 && !tryJoin(*a)) continue;
+        a->syncToCrowd(*this);
+    }
+    if (dt > 0.0f) {
+        const int steps = std::min(8, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
+        const float step = dt / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i) m_crowd->update(step, nullptr);
+    }
+    for (NavAgent* a : m_agents) {
+        if (a->m_crowdIndex >= 0) a->syncFromCrowd(*this, dt);
+    }
+}
+
+}  // namespace engine

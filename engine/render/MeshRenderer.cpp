@@ -1,0 +1,68 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Material& material)
+    : m_mesh(std::move(mesh)), m_material(material) {}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other), m_mesh(other.m_mesh), m_material(other.m_material) {}
+
+void MeshRenderer::refresh() {
+    const Transform& t = transform();
+    const Mesh* mesh = m_mesh.get();
+    const std::uint32_t revision = mesh ? mesh->revision() : 0;
+    if (m_cachedVersion == t.version() && m_cachedMesh == mesh && m_cachedMeshRevision == revision) return;
+    m_world = t.localToWorld();
+    const float sx = glm::length(glm::vec3(m_world[0]));
+    const float sy = glm::length(glm::vec3(m_world[1]));
+    const float sz = glm::length(glm::vec3(m_world[2]));
+    if (mesh) {
+        m_worldCenter = glm::vec3(m_world * glm::vec4(mesh->boundsCenter(), 1.0f));
+        m_worldRadius = mesh->boundsRadius() * std::max({sx, sy, sz});
+    } else {
+        m_worldCenter = glm::vec3(m_world[3]);
+        m_worldRadius = 0.0f;
+    }
+    m_cachedVersion = t.version();
+    m_cachedMesh = mesh;
+    m_cachedMeshRevision = revision;
+}
+
+const glm::mat4& MeshRenderer::worldMatrix() {
+    refresh();
+    return m_world;
+}
+
+const glm::vec3& MeshRenderer::worldBoundsCenter() {
+    refresh();
+    return m_worldCenter;
+}
+
+float MeshRenderer::worldBoundsRadius() {
+    refresh();
+    return m_worldRadius;
+}
+
+void MeshRenderer::reflect(FieldVisitor& v) {
+    Component::reflect(v);
+    glm::vec3 rgb(m_material.color);
+    v.field("color", rgb);
+    v.field("alpha", m_material.color.w);
+    m_material.color = glm::vec4(rgb, m_material.color.w);
+    v.field("emissive", m_material.emissive);
+    v.field("unlit", m_material.unlit);
+}
+
+void MeshRenderer::onEnable() { Renderer::get().addMeshRenderer(this); }
+
+void MeshRenderer::onDisable() {
+    if (Renderer* r = Renderer::find()) r->removeMeshRenderer(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,323 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderInternal.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+constexpr int kRenderHookOrder = 1000;  // after UI and other Render hooks have queued their 2D drawing
+
+template <class T>
+void addUnique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <class T>
+void removeKeepingOrder(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+glm::u8vec4 Image::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+Renderer::Renderer() : m_draw2D(std::make_unique<Draw2DQueue>()) {
+    Engine& engine = Engine::get();
+    m_hooks.push_back(engine.addHook(FramePhase::BeginFrame, [this] { m_draw2D->clearFrame(); }));
+    m_hooks.push_back(engine.addHook(FramePhase::Update, [this] {
+        const float dt = Time::deltaTime();
+        // Copy: a particle system may not change the list, but be safe against re-entrancy.
+        const std::vector<ParticleEmitter*> emitters = m_emitters;
+        for (ParticleEmitter* e : emitters) e->simulate(dt);
+    }));
+    m_hooks.push_back(engine.addHook(FramePhase::Render, [this] { renderFrame(); }, kRenderHookOrder));
+}
+
+Renderer::~Renderer() {
+    if (Engine::exists()) {
+        for (HookId id : m_hooks) Engine::get().removeHook(id);
+    }
+    shutdown();
+}
+
+Renderer& Renderer::get() { return Engine::get().service<Renderer>(); }
+
+Renderer* Renderer::find() { return Engine::exists() ? Engine::get().findService<Renderer>() : nullptr; }
+
+bool Renderer::init(const RenderOptions& options) {
+    if (m_initialized) shutdown();
+    const int width = options.width > 0 ? options.width : 1280;
+    const int height = options.height > 0 ? options.height : 800;
+    if (width != options.width || height != options.height) {
+        logWarn("render", "ignoring window size {}x{} (must be positive), using {}x{}", options.width, options.height,
+                width, height);
+    }
+    m_windowSize = m_drawableSize = {width, height};
+    if (options.headless) {
+        m_draw2D->keepPixels = false;
+        m_initialized = true;
+        logInfo("render", "headless: null renderer, virtual screen {}x{}", width, height);
+        return true;
+    }
+    RenderOptions sized = options;
+    sized.width = width;
+    sized.height = height;
+    if (!createWindow(sized)) {
+        shutdown();
+        return false;
+    }
+    m_draw2D->keepPixels = true;
+    m_initialized = true;
+    return true;
+}
+
+bool Renderer::createWindow(const RenderOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("render", "cannot start SDL video: {}", SDL_GetError());
+        return false;
+    }
+    m_ownsVideo = true;
+    // Desktop GL 3.3 core first; GLES 3.0 (phones, some embedded drivers) as the fallback.
+    struct Attempt {
+        int profile;
+        int major;
+        int minor;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, flags);
+        if (!m_window) {
+            logWarn("render", "cannot open a {}x{} GL window: {}", options.width, options.height, SDL_GetError());
+            continue;
+        }
+        m_glContext = SDL_GL_CreateContext(m_window);
+        if (m_glContext) break;
+        logWarn("render", "no GL {} {}.{} context: {}", a.profile == SDL_GL_CONTEXT_PROFILE_ES ? "ES" : "core", a.major,
+                a.minor, SDL_GetError());
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (!m_window || !m_glContext) {
+        logError("render", "no usable OpenGL 3.3 or OpenGL ES 3.0 context (video driver '{}')",
+                 SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none");
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+        logInfo("render", "vsync not available: {}", SDL_GetError());
+    }
+    m_fullscreen = options.fullscreen;
+    logInfo("render", "{} on {} ({}), video driver {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VENDOR)), SDL_GetCurrentVideoDriver());
+    m_gl = std::make_unique<GlBackend>();
+    if (!m_gl->init()) {
+        logError("render", "GL set-up failed; closing the window");
+        return false;
+    }
+    refreshSizes();
+    return true;
+}
+
+void Renderer::shutdown() {
+    if (m_gl) {
+        if (m_window && m_glContext) SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
+        m_gl.reset();
+    }
+    if (m_glContext) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_glContext));
+        m_glContext = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_ownsVideo = false;
+    }
+    m_initialized = false;
+    m_fullscreen = false;
+}
+
+void Renderer::refreshSizes() {
+    if (!m_window) return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w > 0 && h > 0) m_windowSize = {w, h};
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (w > 0 && h > 0) m_drawableSize = {w, h};
+}
+
+glm::vec2 Renderer::pixelsPerWindowUnit() const {
+    return glm::vec2(m_drawableSize) / glm::max(glm::vec2(m_windowSize), glm::vec2(1.0f));
+}
+
+bool Renderer::handleEvent(const SDL_Event& event) {
+    if (!m_window) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window)) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            refreshSizes();
+        }
+        return false;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        if (event.key.keysym.sym == SDLK_F11) {
+            toggleFullscreen();
+            return true;
+        }
+        if (event.key.keysym.sym == SDLK_F12) {
+            const std::string path = screenshotWithTimestamp();
+            if (!path.empty()) logInfo("render", "screenshot written to {}", path);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::toggleFullscreen() {
+    if (!m_window) {
+        logWarn("render", "no window to switch to full screen (headless)");
+        return;
+    }
+    const bool want = !m_fullscreen;
+    if (SDL_SetWindowFullscreen(m_window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarn("render", "cannot switch full screen {}: {}", want ? "on" : "off", SDL_GetError());
+        return;
+    }
+    m_fullscreen = want;
+    refreshSizes();
+}
+
+void Renderer::drawScene() {
+    m_stats = RenderStats{};
+    refreshSizes();
+    m_gl->beginFrame(m_drawableSize);
+    std::vector<Camera*> ordered = m_cameras;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    for (Camera* camera : ordered) m_gl->drawCamera(*camera, *this, m_stats);
+    m_gl->draw2D(*m_draw2D, m_drawableSize, m_stats);
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+        logWarn("render", "GL error 0x{:x} during the frame", err);
+    }
+}
+
+void Renderer::renderFrame() {
+    if (!m_window || !m_gl) {
+        m_stats = RenderStats{};
+        return;
+    }
+    drawScene();
+    SDL_GL_SwapWindow(m_window);
+}
+
+Image Renderer::capture() {
+    if (!m_window || !m_gl) return {};
+    drawScene();
+    return m_gl->readPixels(m_drawableSize);
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    if (path.empty()) {
+        logWarn("render", "screenshot needs a file name");
+        return false;
+    }
+    if (!m_window || !m_gl) {
+        logWarn("render", "no screenshot '{}': nothing is drawn without a window (headless)", path);
+        return false;
+    }
+    const Image image = capture();
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // PNG without alpha: the frame is opaque.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3u);
+    for (std::size_t i = 0, j = 0; i < image.rgba.size(); i += 4, j += 3) {
+        rgb[j] = image.rgba[i];
+        rgb[j + 1] = image.rgba[i + 1];
+        rgb[j + 2] = image.rgba[i + 2];
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
+        logWarn("render", "cannot write screenshot '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+std::string Renderer::screenshotWithTimestamp(const std::string& folder) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    const std::string name = fmt::format("screenshot-{}-{:03}.png", stamp, static_cast<int>(millis));
+    const std::string dir = folder.empty() ? m_screenshotFolder : folder;
+    const std::string path = dir.empty() ? name : (std::filesystem::path(dir) / name).string();
+    return screenshot(path) ? path : std::string();
+}
+
+void Renderer::addCamera(Camera* camera) { addUnique(m_cameras, camera); }
+void Renderer::removeCamera(Camera* camera) { removeKeepingOrder(m_cameras, camera); }
+void Renderer::addLight(Light* light) { addUnique(m_lights, light); }
+void Renderer::removeLight(Light* light) { removeKeepingOrder(m_lights, light); }
+void Renderer::addLineRenderer(LineRenderer* line) { addUnique(m_lines, line); }
+void Renderer::removeLineRenderer(LineRenderer* line) { removeKeepingOrder(m_lines, line); }
+void Renderer::addEmitter(ParticleEmitter* emitter) { addUnique(m_emitters, emitter); }
+void Renderer::removeEmitter(ParticleEmitter* emitter) { removeKeepingOrder(m_emitters, emitter); }
+
+void Renderer::addMeshRenderer(MeshRenderer* renderer) {
+    if (renderer->m_listIndex >= 0) return;
+    renderer->m_listIndex = static_cast<int>(m_meshRenderers.size());
+    m_meshRenderers.push_back(renderer);
+}
+
+void Renderer::removeMeshRenderer(MeshRenderer* renderer) {
+    const int i = renderer->m_listIndex;
+    if (i < 0 || i >= static_cast<int>(m_meshRenderers.size()) || m_meshRenderers[static_cast<std::size_t>(i)] != renderer) {
+        return;
+    }
+    MeshRenderer* last = m_meshRenderers.back();
+    m_meshRenderers[static_cast<std::size_t>(i)] = last;
+    last->m_listIndex = i;
+    m_meshRenderers.pop_back();
+    renderer->m_listIndex = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Screen-space 2D drawing: pixel rectangles (top-left origin), order, blending, textures.
+#include "render_fixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+
+using engine::Draw2D;
+using engine::GameObject;
+using engine::Renderer;
+using rendertest::colorNear;
+using rendertest::RenderTest;
+
+class Draw2DTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        openWindow(200, 100);
+        auto* cam = GameObject::create("Cam")->addComponent<engine::Camera>();
+        cam->setBackgroundColor({0, 0, 0, 1});
+    }
+};
+
+TEST_F(Draw2DTest, QuadCoversItsPixelRectangleFromTheTopLeft) {
+    EXPECT_EQ(Draw2D::screenSize(), glm::ivec2(200, 100));
+    Draw2D::submitQuad({40, 30}, {100, 80}, {1, 0, 0, 1});
+    const engine::Image img = Renderer::get().capture();
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    const Probe probes[] = {{40, 30, true},  {99, 79, true},  {70, 55, true},  {39, 30, false},
+                            {40, 29, false}, {100, 79, false}, {99, 80, false}, {150, 20, false}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "pixel " << p.x << "," << p.y);
+        EXPECT_TRUE(colorNear(img.at(p.x, p.y), p.inside ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 0), 1));
+    }
+    EXPECT_EQ(Renderer::get().stats().triangles2D, 2);
+}
+
+TEST_F(Draw2DTest, LaterSubmissionsDrawOverEarlierOnesWithAlpha) {
+    Draw2D::submitQuad({0, 0}, {100, 100}, {0, 0, 1, 1});
+    Draw2D::submitQuad({50, 0}, {150, 100}, {1, 1, 1, 0.5f});
+    const engine::Image img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(25, 50), {0, 0, 1}, 1));
+    EXPECT_TRUE(colorNear(img.at(75, 50), {0.5f, 0.5f, 1.0f}, 2)) << "half white over blue";
+    EXPECT_TRUE(colorNear(img.at(125, 50), {0.5f, 0.5f, 0.5f}, 2)) << "half white over black";
+
+    // The queue lasts one frame: the next frame starts empty.
+    engine->runFrame(1.0f / 60.0f);
+    engine->runFrame(1.0f / 60.0f);
+    const engine::Image next = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(next.at(25, 50), {0, 0, 0}, 0));
+}
+
+TEST_F(Draw2DTest, TexturesMapRowsTopToBottomAndUpdate) {
+    // 2x2: red, green on the top row; blue, white below.
+    const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const engine::TextureId tex = Draw2D::createTexture(2, 2, texels, /*linear*/ false);
+    ASSERT_NE(tex, 0u);
+    Draw2D::submitQuad({0, 0}, {40, 40}, glm::vec4(1.0f), tex);
+    Draw2D::submitQuad({100, 0}, {140, 40}, {1, 1, 1, 1}, tex, {0.5f, 0.5f}, {1.0f, 1.0f});  // white texel only
+    engine::Image img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(10, 10), {1, 0, 0}, 1)) << "top-left texel";
+    EXPECT_TRUE(colorNear(img.at(30, 10), {0, 1, 0}, 1)) << "top-right texel";
+    EXPECT_TRUE(colorNear(img.at(10, 30), {0, 0, 1}, 1)) << "bottom-left texel";
+    EXPECT_TRUE(colorNear(img.at(120, 20), {1, 1, 1}, 1)) << "uv sub-rectangle";
+
+    const std::uint8_t yellow[4] = {255, 255, 0, 255};
+    Draw2D::updateTexture(tex, 0, 0, 1, 1, yellow);
+    img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(10, 10), {1, 1, 0}, 1)) << "updated texel";
+
+    // Bad input: logged, and drawing falls back to solid colour.
+    engine::LogCapture cap;
+    Draw2D::updateTexture(tex, 1, 1, 2, 2, yellow);
+    EXPECT_TRUE(cap.contains("ignoring update"));
+    EXPECT_EQ(Draw2D::createTexture(0, 5, nullptr), 0u);
+    Draw2D::destroyTexture(tex);
+    engine->runFrame(1.0f / 60.0f);
+    Draw2D::submitQuad({0, 0}, {40, 40}, {0, 1, 1, 1}, tex);
+    EXPECT_TRUE(cap.contains("unknown texture"));
+    img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(10, 10), {0, 1, 1}, 1));
+}
