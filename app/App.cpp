@@ -1,8 +1,15 @@
 #include "app/App.h"
 
 #include "content/Content.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/console/Console.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputCommands.h"
+#include "engine/render/RenderConsole.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiConsole.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -34,6 +41,7 @@ bool App::init() {
 
     m_engine = std::make_unique<engine::Engine>();
     m_windowed = !m_options.headless;
+    if (!initPlatform()) return false;
     content::registerContent();
 
     engine::Console& console = engine::Console::get();
@@ -49,11 +57,51 @@ bool App::init() {
     return true;
 }
 
+bool App::initPlatform() {
+    engine::RenderOptions render;
+    render.headless = !m_windowed;
+    render.vsync = m_options.script.empty();  // scripts run as fast as they can
+    if (!engine::Renderer::get().init(render)) {
+        std::fprintf(stderr, "dinostomp: cannot open a window (see the log); try --headless\n");
+        return false;
+    }
+    if (m_windowed) {
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        const std::string shots = m_dataDir + "/screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(shots, ec);
+        engine::Renderer::get().setScreenshotFolder(ec ? "" : shots);
+    } else {
+        engine::Engine::get().service<engine::AudioDevice>().setBackend(engine::AudioBackend::Null);
+    }
+    // Input speaks window units; the UI lays out in drawable pixels.
+    engine::Input::setScreenSizeProvider([] { return engine::Renderer::get().windowSize(); });
+    engine::Input::addPointerListener([](int id, engine::TouchPhase phase, glm::vec2 position) {
+        engine::UiPointerEvent e;
+        e.id = id;
+        e.position = position * engine::Renderer::get().pixelsPerWindowUnit();
+        switch (phase) {
+            case engine::TouchPhase::Began: e.phase = engine::UiPointerPhase::Down; break;
+            case engine::TouchPhase::Moved: e.phase = engine::UiPointerPhase::Move; break;
+            case engine::TouchPhase::Ended: e.phase = engine::UiPointerPhase::Up; break;
+            case engine::TouchPhase::Canceled: e.phase = engine::UiPointerPhase::Cancel; break;
+            case engine::TouchPhase::Stationary: return engine::Engine::get().service<engine::UiSystem>().pointerOverUi(id);
+        }
+        return engine::Engine::get().service<engine::UiSystem>().handlePointer(e);
+    });
+    engine::registerInputConsoleCommands();
+    engine::registerUiConsoleCommands();
+    engine::registerRenderConsoleCommands();
+    return true;
+}
+
 void App::pumpEvents() {
     if (!m_windowed) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) m_quit = true;
+        if (engine::Renderer::get().handleEvent(e)) continue;
+        engine::Input::handleEvent(e);
     }
 }
 

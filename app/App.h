@@ -19,6 +19,8 @@ public:
 
 private:
     bool init();
+    // Window (or the null renderer), sound, input-to-UI routing and the engine's console commands.
+    bool initPlatform();
     // One frame of `seconds` real time: events, simulation, drawing.
     void frame(float seconds);
     void pumpEvents();

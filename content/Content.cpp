@@ -1,14 +1,12 @@
 #include "content/Content.h"
 
+#include "content/scenes/SampleScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 
 namespace content {
 
 void registerContent() {
-    engine::Engine::get().scenes().registerScene("Sample", 0, [](engine::Scene&) {
-        engine::GameObject::create("Main Camera")->setTag("MainCamera");
-    });
+    engine::Engine::get().scenes().registerScene("Sample", 100, buildSampleScene);
 }
 
 const char* firstScene() { return "Sample"; }

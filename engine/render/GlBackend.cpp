@@ -729,8 +729,8 @@ void GlBackend::draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderSta
     glEnable(GL_DEPTH_TEST);
 }
 
-Image GlBackend::readPixels(const glm::ivec2& drawable) {
-    Image image;
+PixelImage GlBackend::readPixels(const glm::ivec2& drawable) {
+    PixelImage image;
     if (drawable.x <= 0 || drawable.y <= 0) return image;
     image.width = drawable.x;
     image.height = drawable.y;

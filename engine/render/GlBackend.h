@@ -24,7 +24,7 @@ public:
     // Draws the 2D queue over everything, in submission order.
     void draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
-    Image readPixels(const glm::ivec2& drawable);
+    PixelImage readPixels(const glm::ivec2& drawable);
 
 private:
     struct Impl;

@@ -36,7 +36,7 @@ void removeKeepingOrder(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-glm::u8vec4 Image::at(int x, int y) const {
+glm::u8vec4 PixelImage::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
@@ -245,7 +245,7 @@ void Renderer::renderFrame() {
     SDL_GL_SwapWindow(m_window);
 }
 
-Image Renderer::capture() {
+PixelImage Renderer::capture() {
     if (!m_window || !m_gl) return {};
     drawScene();
     return m_gl->readPixels(m_drawableSize);
@@ -260,7 +260,7 @@ bool Renderer::screenshot(const std::string& path) {
         logWarn("render", "no screenshot '{}': nothing is drawn without a window (headless)", path);
         return false;
     }
-    const Image image = capture();
+    const PixelImage image = capture();
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

@@ -51,7 +51,7 @@ struct RenderStats {
 };
 
 // An RGBA8 picture, rows top to bottom.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -106,7 +106,7 @@ public:
     // path written, or "" on failure.
     std::string screenshotWithTimestamp(const std::string& folder = "");
     // Draws the current scene state and reads the pixels back (empty Image when headless).
-    Image capture();
+    PixelImage capture();
 
     // Draws every camera by depth, then the 2D queue, then presents. The Render hook calls this.
     void renderFrame();

@@ -23,7 +23,7 @@ protected:
 TEST_F(Draw2DTest, QuadCoversItsPixelRectangleFromTheTopLeft) {
     EXPECT_EQ(Draw2D::screenSize(), glm::ivec2(200, 100));
     Draw2D::submitQuad({40, 30}, {100, 80}, {1, 0, 0, 1});
-    const engine::Image img = Renderer::get().capture();
+    const engine::PixelImage img = Renderer::get().capture();
     struct Probe {
         int x, y;
         bool inside;
@@ -40,7 +40,7 @@ TEST_F(Draw2DTest, QuadCoversItsPixelRectangleFromTheTopLeft) {
 TEST_F(Draw2DTest, LaterSubmissionsDrawOverEarlierOnesWithAlpha) {
     Draw2D::submitQuad({0, 0}, {100, 100}, {0, 0, 1, 1});
     Draw2D::submitQuad({50, 0}, {150, 100}, {1, 1, 1, 0.5f});
-    const engine::Image img = Renderer::get().capture();
+    const engine::PixelImage img = Renderer::get().capture();
     EXPECT_TRUE(colorNear(img.at(25, 50), {0, 0, 1}, 1));
     EXPECT_TRUE(colorNear(img.at(75, 50), {0.5f, 0.5f, 1.0f}, 2)) << "half white over blue";
     EXPECT_TRUE(colorNear(img.at(125, 50), {0.5f, 0.5f, 0.5f}, 2)) << "half white over black";
@@ -48,7 +48,7 @@ TEST_F(Draw2DTest, LaterSubmissionsDrawOverEarlierOnesWithAlpha) {
     // The queue lasts one frame: the next frame starts empty.
     engine->runFrame(1.0f / 60.0f);
     engine->runFrame(1.0f / 60.0f);
-    const engine::Image next = Renderer::get().capture();
+    const engine::PixelImage next = Renderer::get().capture();
     EXPECT_TRUE(colorNear(next.at(25, 50), {0, 0, 0}, 0));
 }
 
@@ -59,7 +59,7 @@ TEST_F(Draw2DTest, TexturesMapRowsTopToBottomAndUpdate) {
     ASSERT_NE(tex, 0u);
     Draw2D::submitQuad({0, 0}, {40, 40}, glm::vec4(1.0f), tex);
     Draw2D::submitQuad({100, 0}, {140, 40}, {1, 1, 1, 1}, tex, {0.5f, 0.5f}, {1.0f, 1.0f});  // white texel only
-    engine::Image img = Renderer::get().capture();
+    engine::PixelImage img = Renderer::get().capture();
     EXPECT_TRUE(colorNear(img.at(10, 10), {1, 0, 0}, 1)) << "top-left texel";
     EXPECT_TRUE(colorNear(img.at(30, 10), {0, 1, 0}, 1)) << "top-right texel";
     EXPECT_TRUE(colorNear(img.at(10, 30), {0, 0, 1}, 1)) << "bottom-left texel";

@@ -158,7 +158,7 @@ TEST_F(RenderTest, ParticlesAndLinesAreDrawn) {
     s.blend = engine::ParticleBlend::Additive;
     ParticleEmitter* fx = addEmitter(s, {0, 0, 10});
     engine->runFrame(1.0f / 60.0f);
-    engine::Image img = Renderer::get().capture();
+    engine::PixelImage img = Renderer::get().capture();
     EXPECT_EQ(Renderer::get().stats().particles, 30);
     EXPECT_TRUE(colorNear(img.at(img.width / 2, img.height / 2), {1, 1, 1}, 2)) << "additive centre saturates";
     EXPECT_TRUE(colorNear(img.at(2, 2), {0, 0, 0}, 0));

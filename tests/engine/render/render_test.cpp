@@ -36,8 +36,8 @@ std::filesystem::path tempDir(const std::string& name) {
 }
 
 // Loads a PNG into an Image (rows top to bottom).
-engine::Image loadPng(const std::string& path) {
-    engine::Image img;
+engine::PixelImage loadPng(const std::string& path) {
+    engine::PixelImage img;
     int channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
     if (!data) return {};
@@ -47,7 +47,7 @@ engine::Image loadPng(const std::string& path) {
 }
 
 // The pixel under a world point, for a bottom-left screen point turned into image rows.
-glm::u8vec4 pixelAt(const engine::Image& img, const Camera& cam, const glm::vec3& world) {
+glm::u8vec4 pixelAt(const engine::PixelImage& img, const Camera& cam, const glm::vec3& world) {
     const glm::vec3 s = cam.worldToScreenPoint(world);
     return img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
 }
@@ -82,7 +82,7 @@ TEST_F(RenderTest, SampleSceneShowsSkyLitBoxesAndFog) {
 
     const auto path = tempDir("sample") / "frame.png";
     ASSERT_TRUE(Renderer::get().screenshot(path.string()));
-    const engine::Image img = loadPng(path.string());
+    const engine::PixelImage img = loadPng(path.string());
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 400);
 
@@ -133,7 +133,7 @@ TEST_F(RenderTest, VisibilityFollowsMaskLayerDistanceAndActiveState) {
         MeshRenderer* box = addBox({0, 0, 10}, {1, 1, 0, 1});
         box->gameObject().setLayer(8);
         c.setup(*cam, *box);
-        const engine::Image img = Renderer::get().capture();
+        const engine::PixelImage img = Renderer::get().capture();
         const glm::u8vec4 centre = img.at(img.width / 2, img.height / 2);
         if (c.visible) {
             EXPECT_TRUE(colorNear(centre, {1, 1, 0}, 1));
@@ -168,7 +168,7 @@ TEST_F(RenderTest, CamerasDrawByDepthIntoTheirRects) {
         map->setRect({0.75f, 0.5f, 0.25f, 0.5f});
         map->setDepth(c.mapDepth);
         map->setClearFlags(c.mapClear);
-        const engine::Image img = Renderer::get().capture();
+        const engine::PixelImage img = Renderer::get().capture();
         EXPECT_TRUE(colorNear(img.at(390, 10), c.corner, 1)) << "top-right corner";
         EXPECT_TRUE(colorNear(img.at(10, 190), {1, 0, 0}, 1)) << "bottom-left corner";
         EXPECT_TRUE(colorNear(img.at(390, 150), {1, 0, 0}, 1)) << "below the map rect";

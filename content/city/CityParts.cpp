@@ -1,0 +1,118 @@
+#include "content/city/CityParts.h"
+
+#include "engine/render/MeshRenderer.h"
+
+namespace content::city {
+
+engine::GameObject* part(engine::GameObject& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                         const glm::vec3& position, const glm::vec3& scale, const glm::vec3& color,
+                         const glm::vec3& eulerDeg) {
+    engine::GameObject* go = engine::GameObject::create(name, &parent);
+    go->transform().setLocalPosition(position);
+    go->transform().setLocalEulerAngles(eulerDeg);
+    go->transform().setLocalScale(scale);
+    go->setLayer(parent.layer());
+    engine::Material material;
+    material.color = glm::vec4(color, 1.0f);
+    go->addComponent<engine::MeshRenderer>(std::move(mesh), material);
+    return go;
+}
+
+engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name,
+                             std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
+                             const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg) {
+    engine::GameObject* go = part(parent, name, std::move(mesh), position, scale, color, eulerDeg);
+    go->getComponent<engine::MeshRenderer>()->material().emissive = color * 0.7f;
+    return go;
+}
+
+engine::GameObject* group(engine::GameObject& parent, const std::string& name, const glm::vec3& position,
+                          const glm::vec3& eulerDeg) {
+    engine::GameObject* go = engine::GameObject::create(name, &parent);
+    go->transform().setLocalPosition(position);
+    go->transform().setLocalEulerAngles(eulerDeg);
+    go->setLayer(parent.layer());
+    return go;
+}
+
+engine::ParticleSettings fireSettings(float radius, float height) {
+    engine::ParticleSettings s;
+    s.duration = 1.0f;
+    s.looping = true;
+    s.rateOverTime = 40.0f;
+    s.lifetime = 0.9f;
+    s.lifetimeRandomness = 0.4f;
+    s.startSpeed = height / 0.9f;
+    s.speedRandomness = 0.5f;
+    s.shape = engine::ParticleShape::Cone;
+    s.coneAngle = 12.0f;
+    s.radius = radius;
+    s.startSize = radius * 1.1f + 0.6f;
+    s.endSize = 0.3f;
+    s.startColor = {1.0f, 0.78f, 0.25f, 0.95f};
+    s.endColor = {0.95f, 0.22f, 0.05f, 0.0f};
+    s.blend = engine::ParticleBlend::Additive;
+    s.maxParticles = 80;
+    return s;
+}
+
+engine::ParticleSettings smokeSettings(float radius, float height) {
+    engine::ParticleSettings s;
+    s.duration = 1.0f;
+    s.looping = true;
+    s.rateOverTime = 12.0f;
+    s.lifetime = 3.0f;
+    s.lifetimeRandomness = 0.3f;
+    s.startSpeed = height / 3.0f;
+    s.speedRandomness = 0.3f;
+    s.shape = engine::ParticleShape::Cone;
+    s.coneAngle = 15.0f;
+    s.radius = radius;
+    s.startSize = radius + 1.0f;
+    s.endSize = radius * 2.5f + 3.0f;
+    s.startColor = {0.20f, 0.19f, 0.18f, 0.75f};
+    s.endColor = {0.45f, 0.45f, 0.46f, 0.0f};
+    s.blend = engine::ParticleBlend::Alpha;
+    s.maxParticles = 60;
+    return s;
+}
+
+engine::ParticleSettings sparkSettings() {
+    engine::ParticleSettings s;
+    s.duration = 0.6f;
+    s.looping = true;
+    s.burstCount = 12;
+    s.rateOverTime = 25.0f;
+    s.lifetime = 0.5f;
+    s.lifetimeRandomness = 0.5f;
+    s.startSpeed = 6.0f;
+    s.speedRandomness = 0.6f;
+    s.shape = engine::ParticleShape::Sphere;
+    s.startSize = 0.35f;
+    s.endSize = 0.05f;
+    s.startColor = {0.75f, 0.90f, 1.0f, 1.0f};
+    s.endColor = {0.30f, 0.50f, 1.0f, 0.0f};
+    s.gravity = 1.0f;
+    s.blend = engine::ParticleBlend::Additive;
+    s.maxParticles = 60;
+    return s;
+}
+
+engine::GameObject* emitter(engine::GameObject& parent, const std::string& name, const engine::ParticleSettings& settings,
+                            const glm::vec3& position) {
+    // The emitter's cone runs along +Z: tip it up so flames and smoke rise.
+    engine::GameObject* go = group(parent, name, position, {-90.0f, 0.0f, 0.0f});
+    go->addComponent<engine::ParticleEmitter>(settings);
+    return go;
+}
+
+float Dice::next() {
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 17;
+    m_state ^= m_state << 5;
+    return static_cast<float>(m_state >> 8) / 16777216.0f;
+}
+
+int Dice::pick(int n) { return n <= 1 ? 0 : static_cast<int>(next() * static_cast<float>(n)) % n; }
+
+}  // namespace content::city

@@ -1,0 +1,79 @@
+#pragma once
+// Small building blocks for the city's looks: a coloured primitive as a child object, the palette
+// the city is painted with, and the fire / smoke / sparks effects of wrecked objects.
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleEmitter.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace content::city {
+
+// The palette (RGB 0-1). Saturated, slightly warm cartoon colours.
+namespace colors {
+inline constexpr glm::vec3 kGrass{0.42f, 0.70f, 0.30f};
+inline constexpr glm::vec3 kGrassDark{0.33f, 0.58f, 0.25f};
+inline constexpr glm::vec3 kAsphalt{0.27f, 0.28f, 0.31f};
+inline constexpr glm::vec3 kPavement{0.74f, 0.72f, 0.68f};
+inline constexpr glm::vec3 kLaneMark{0.97f, 0.93f, 0.70f};
+inline constexpr glm::vec3 kConcrete{0.66f, 0.66f, 0.64f};
+inline constexpr glm::vec3 kWater{0.22f, 0.55f, 0.80f};
+inline constexpr glm::vec3 kSand{0.93f, 0.84f, 0.60f};
+inline constexpr glm::vec3 kWood{0.66f, 0.45f, 0.25f};
+inline constexpr glm::vec3 kWoodDark{0.48f, 0.31f, 0.17f};
+inline constexpr glm::vec3 kLeaf{0.28f, 0.62f, 0.22f};
+inline constexpr glm::vec3 kLeafLight{0.45f, 0.76f, 0.28f};
+inline constexpr glm::vec3 kTrunk{0.50f, 0.33f, 0.20f};
+inline constexpr glm::vec3 kGlass{0.55f, 0.78f, 0.92f};
+inline constexpr glm::vec3 kGlassDark{0.25f, 0.38f, 0.52f};
+inline constexpr glm::vec3 kRoofRed{0.80f, 0.30f, 0.22f};
+inline constexpr glm::vec3 kMetal{0.62f, 0.65f, 0.70f};
+inline constexpr glm::vec3 kMetalDark{0.30f, 0.32f, 0.36f};
+inline constexpr glm::vec3 kTyre{0.12f, 0.12f, 0.13f};
+inline constexpr glm::vec3 kCharred{0.14f, 0.12f, 0.11f};
+inline constexpr glm::vec3 kStone{0.58f, 0.55f, 0.50f};
+inline constexpr glm::vec3 kSkin{0.93f, 0.74f, 0.58f};
+}  // namespace colors
+
+// A child named `name` under `parent` drawing `mesh` at a local pose, scaled, in a colour.
+engine::GameObject* part(engine::GameObject& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                         const glm::vec3& position, const glm::vec3& scale, const glm::vec3& color,
+                         const glm::vec3& eulerDeg = glm::vec3(0.0f));
+// The same with a glowing colour (lamps, windows at dusk, the health pick-up).
+engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name,
+                             std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
+                             const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg = glm::vec3(0.0f));
+// An empty child at a local pose (a pivot or a group).
+engine::GameObject* group(engine::GameObject& parent, const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
+                          const glm::vec3& eulerDeg = glm::vec3(0.0f));
+
+// Looping flames rising from a patch `radius` metres across.
+engine::ParticleSettings fireSettings(float radius, float height);
+// Looping dark smoke above a fire.
+engine::ParticleSettings smokeSettings(float radius, float height);
+// Looping blue-white electric sparks.
+engine::ParticleSettings sparkSettings();
+// An emitter child (a fire, smoke or sparks) at a local position, pointing up.
+engine::GameObject* emitter(engine::GameObject& parent, const std::string& name, const engine::ParticleSettings& settings,
+                            const glm::vec3& position);
+
+// A small deterministic random sequence (same seed, same city).
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : m_state(seed * 2654435761u + 1u) {}
+    // Uniform in [0, 1).
+    float next();
+    // Uniform in [lo, hi).
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+    // Uniform integer in [0, n).
+    int pick(int n);
+
+private:
+    std::uint32_t m_state;
+};
+
+}  // namespace content::city
