@@ -89,6 +89,12 @@ bool App::initPlatform() {
         }
         return engine::Engine::get().service<engine::UiSystem>().handlePointer(e);
     });
+    if (m_windowed && m_options.script.empty()) {
+        engine::Console::get().setOutput([this](const std::string& text) {
+            std::fputs((text + "\n").c_str(), stdout);
+            m_console.print(text);
+        });
+    }
     engine::registerInputConsoleCommands();
     engine::registerUiConsoleCommands();
     engine::registerRenderConsoleCommands();
@@ -100,6 +106,7 @@ void App::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) m_quit = true;
+        if (m_console.handleEvent(e)) continue;
         if (engine::Renderer::get().handleEvent(e)) continue;
         engine::Input::handleEvent(e);
     }

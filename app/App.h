@@ -1,6 +1,7 @@
 #pragma once
 // The running game: settings paths, the engine, the content, and the main loop (windowed or
 // headless). The frame order itself is documented in engine/core/Engine.h.
+#include "app/ConsoleOverlay.h"
 #include "app/Options.h"
 
 #include "engine/core/Engine.h"
@@ -29,6 +30,7 @@ private:
     std::string m_dataDir;
     engine::Store m_store;
     std::unique_ptr<engine::Engine> m_engine;
+    ConsoleOverlay m_console;
     bool m_quit = false;
     bool m_windowed = false;
 };

@@ -1,14 +1,23 @@
 #include "content/Content.h"
 
+#include "content/city/CityPrefabs.h"
+#include "content/scenes/GameScene.h"
 #include "content/scenes/SampleScene.h"
 #include "engine/core/Engine.h"
+#include "game/DevCommands.h"
+#include "game/GameTypes.h"
 
 namespace content {
 
 void registerContent() {
-    engine::Engine::get().scenes().registerScene("Sample", 100, buildSampleScene);
+    registerGameStatics();
+    registerGameConsoleCommands();
+    registerCityPrefabs();
+    engine::SceneManager& scenes = engine::Engine::get().scenes();
+    scenes.registerScene("Ingame_BK", 2, buildGameScene);
+    scenes.registerScene("Sample", 100, buildSampleScene);
 }
 
-const char* firstScene() { return "Sample"; }
+const char* firstScene() { return "Ingame_BK"; }
 
 }  // namespace content

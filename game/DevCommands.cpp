@@ -95,12 +95,17 @@ CommandResult tp(const std::vector<std::string>& a) {
 
 CommandResult setpos(const std::vector<std::string>& a) {
     glm::vec3 p{0.0f};
-    if (a.size() != 3 || !parseFloat(a[0], p.x) || !parseFloat(a[1], p.y) || !parseFloat(a[2], p.z)) {
-        return CommandResult::fail("usage: setpos X Y Z");
+    float yaw = 0.0f;
+    if ((a.size() != 3 && a.size() != 4) || !parseFloat(a[0], p.x) || !parseFloat(a[1], p.y) ||
+        !parseFloat(a[2], p.z) || (a.size() == 4 && !parseFloat(a[3], yaw))) {
+        return CommandResult::fail("usage: setpos X Y Z [YAW]");
     }
     DinoController* d = dino();
     if (!d) return CommandResult::fail("no dinosaur in this scene");
-    placeDino(*d, p, glm::vec3(0.0f));
+    // Yaw 0 faces +X (the models' forward); positive yaw turns clockwise seen from above.
+    const glm::vec3 facing = a.size() == 4 ? glm::vec3(std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw)))
+                                           : glm::vec3(0.0f);
+    placeDino(*d, p, facing);
     return {};
 }
 
@@ -198,7 +203,7 @@ void registerGameConsoleCommands() {
     engine::Console& c = engine::Console::get();
     c.registerCommand("tp", "tp OBJECT | tp tag:TAG | tp name~TEXT  (the dinosaur stops a few units short, facing it)",
                       tp, true);
-    c.registerCommand("setpos", "setpos X Y Z  (the dinosaur's position)", setpos);
+    c.registerCommand("setpos", "setpos X Y Z [YAW]  (the dinosaur's position; yaw 0 faces +X)", setpos);
     c.registerCommand("clear", "clear RADIUS  (hide level objects around the dinosaur)", clear, true);
     c.registerCommand("spawn", "spawn PREFAB AHEAD [RIGHT]  (a prefab on the ground in front of the dinosaur)", spawn,
                       true);

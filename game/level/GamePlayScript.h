@@ -15,8 +15,13 @@ public:
 
     engine::Ref<engine::GameObject> TaskObj;                     // carries the CityTaskScript
     std::vector<engine::Ref<engine::GameObject>> MissionsObj_ui;  // mission panel rows
+    float gameMode = 0.0f;
 
     void awake() override { mee = this; }
+    // Reads the game mode and starts the level: the mission is assigned (mission mode) or the
+    // ten-minute rampage begins (arcade mode). Until the mission brief page exists, play starts
+    // at once in both modes.
+    void start() override;
     void onDestroy() override {
         if (mee == this) mee = nullptr;
     }
@@ -24,6 +29,7 @@ public:
         Component::reflect(v);
         v.field("TaskObj", TaskObj);
         v.field("MissionsObj_ui", MissionsObj_ui);
+        v.field("gameMode", gameMode);
     }
     static void reflectStatics(engine::FieldVisitor& v) {
         v.field("IsZoomed", IsZoomed);

@@ -1,0 +1,124 @@
+#include "app/ConsoleOverlay.h"
+
+#include "engine/console/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+
+#include <sstream>
+
+namespace app {
+namespace {
+
+constexpr std::size_t kShownLines = 14;
+
+// Rich-text tags in typed or printed text are shown as typed.
+std::string plain(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '<' ? std::string("\xE2\x80\xB9") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+void ConsoleOverlay::ensureWidgets() {
+    if (m_root) return;
+    engine::GameObject* root = engine::GameObject::create("DevConsole");
+    engine::GameObject::dontDestroyOnLoad(root);
+    root->addComponent<engine::Canvas>()->setSortOrder(1000);
+    engine::GameObject* panel = engine::GameObject::create("DevConsolePanel", root);
+    panel->addComponent<engine::UiRect>()->place({0.5f, 1.0f}, {0.0f, 0.0f}, {1280.0f, 420.0f});
+    panel->addComponent<engine::Image>()->setColor({0.02f, 0.03f, 0.05f, 0.86f});
+    engine::GameObject* output = engine::GameObject::create("DevConsoleOutput", panel);
+    output->addComponent<engine::UiRect>()->stretch({16.0f, 52.0f, 16.0f, 10.0f});
+    auto* out = output->addComponent<engine::Text>();
+    out->setFontSize(20.0f);
+    out->setRichText(false);
+    out->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Bottom);
+    engine::GameObject* input = engine::GameObject::create("DevConsoleInput", panel);
+    input->addComponent<engine::UiRect>()->place({0.0f, 0.0f}, {16.0f, 10.0f}, {1248.0f, 36.0f});
+    auto* in = input->addComponent<engine::Text>();
+    in->setFontSize(24.0f);
+    in->setRichText(false);
+    in->setColor({1.0f, 0.85f, 0.3f, 1.0f});
+    in->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Middle);
+    m_root = root;
+    m_output = out;
+    m_input = in;
+}
+
+void ConsoleOverlay::setOpen(bool open) {
+    ensureWidgets();
+    m_open = open;
+    m_root->setActive(open);
+    if (open) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+    refresh();
+}
+
+void ConsoleOverlay::print(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) m_history.push_back(line);
+    while (m_history.size() > 200) m_history.pop_front();
+    refresh();
+}
+
+void ConsoleOverlay::refresh() {
+    if (!m_output || !m_input) return;
+    std::string shown;
+    const std::size_t first = m_history.size() > kShownLines ? m_history.size() - kShownLines : 0;
+    for (std::size_t i = first; i < m_history.size(); ++i) shown += m_history[i] + "\n";
+    m_output->setText(plain(shown));
+    m_input->setText("> " + plain(m_line) + "_");
+}
+
+void ConsoleOverlay::submit() {
+    const std::string line = m_line;
+    m_line.clear();
+    print("> " + line);
+    const engine::CommandResult r = engine::Console::get().execute(line);
+    if (!r.ok) {
+        print("error: " + r.output);
+    } else if (!r.output.empty()) {
+        print(r.output);
+    }
+}
+
+bool ConsoleOverlay::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKQUOTE) {
+        setOpen(!m_open);
+        return true;
+    }
+    if (!m_open) return false;
+    switch (event.type) {
+        case SDL_TEXTINPUT:
+            if (std::string(event.text.text) != "`") m_line += event.text.text;
+            refresh();
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                submit();
+            } else if (event.key.keysym.sym == SDLK_BACKSPACE && !m_line.empty()) {
+                // Drop one UTF-8 character.
+                do {
+                    m_line.pop_back();
+                } while (!m_line.empty() && (static_cast<unsigned char>(m_line.back()) & 0xC0) == 0x80);
+                refresh();
+            } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+                setOpen(false);
+            }
+            return true;
+        case SDL_KEYUP:
+        case SDL_TEXTEDITING:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace app

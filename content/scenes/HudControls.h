@@ -1,0 +1,20 @@
+#pragma once
+// Glue between the HUD's hold buttons and the dinosaur: the jump button jumps every frame it is
+// held (a held button jumps again once the previous jump is over).
+#include "engine/core/Component.h"
+#include "engine/ui/HoldButton.h"
+
+namespace content {
+
+class JumpButtonDriver : public engine::Component {
+    ENGINE_COMPONENT(JumpButtonDriver)
+public:
+    engine::Ref<engine::HoldButton> button;
+    void update() override;
+    void reflect(engine::FieldVisitor& v) override {
+        Component::reflect(v);
+        v.field("button", button);
+    }
+};
+
+}  // namespace content

@@ -1,0 +1,56 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/Reflect.h"
+#include "game/dino/DinoCollider.h"
+#include "game/dino/DinoController.h"
+#include "game/dino/Dino_Obj.h"
+#include "game/frontend/Loading_RS.h"
+#include "game/frontend/MenuScript.h"
+#include "game/level/CityTaskScript.h"
+#include "game/level/GamePlayScript.h"
+#include "game/level/GameTimerHandler.h"
+#include "game/level/LevelMissionpage.h"
+#include "game/level/PlayArea.h"
+#include "game/level/Text_Up.h"
+
+namespace {
+
+template <class T>
+void reflectSingleton(engine::FieldVisitor& v, const char* name, T* instance) {
+    engine::Ref<T> ref(instance);
+    v.field(name, ref);
+}
+
+}  // namespace
+
+void registerGameStatics() {
+    using engine::TypeRegistry;
+    TypeRegistry::registerStatics("DinoCollider", &DinoCollider::reflectStatics);
+    TypeRegistry::registerStatics("DinoObjCollider", &DinoCollider::reflectStatics);
+    TypeRegistry::registerStatics("DinoController", &DinoController::reflectStatics);
+    TypeRegistry::registerStatics("Dino_Obj", &Dino_Obj::reflectStatics);
+    TypeRegistry::registerStatics("CityTaskScript", &CityTaskScript::reflectStatics);
+    TypeRegistry::registerStatics("PlayArea", [](engine::FieldVisitor& v) {
+        PlayArea::reflectStatics(v);
+        reflectSingleton(v, "mYScript", PlayArea::mYScript);
+    });
+    TypeRegistry::registerStatics("GameTimerHandler", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "myScript", GameTimerHandler::myScript);
+    });
+    TypeRegistry::registerStatics("GamePlayScript", [](engine::FieldVisitor& v) {
+        GamePlayScript::reflectStatics(v);
+        reflectSingleton(v, "mee", GamePlayScript::mee);
+    });
+    TypeRegistry::registerStatics("LevelMissionpage", [](engine::FieldVisitor& v) {
+        LevelMissionpage::reflectStatics(v);
+        reflectSingleton(v, "mee", LevelMissionpage::mee);
+    });
+    TypeRegistry::registerStatics("Text_Up", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "myScript", Text_Up::myScript);
+    });
+    TypeRegistry::registerStatics("MenuScript", [](engine::FieldVisitor& v) {
+        MenuScript::reflectStatics(v);
+        reflectSingleton(v, "myScript", MenuScript::myScript);
+    });
+    TypeRegistry::registerStatics("Loading_RS", &Loading_RS::reflectStatics);
+}
