@@ -7,6 +7,7 @@
 #include "content/city/LevelNavBuilder.h"
 #include "content/dinos/DinoModels.h"
 #include "content/scenes/HudControls.h"
+#include "content/scenes/LevelPages.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/input/Input.h"
@@ -63,6 +64,7 @@ void buildLook() {
 }
 
 struct Hud {
+    Ref<GameObject> canvas;
     Ref<engine::Image> health;
     Ref<engine::Text> target;
     Ref<engine::Text> damage;
@@ -95,6 +97,7 @@ GameObject* missionRow(GameObject& panel, int index) {
 Hud buildHud() {
     Hud hud;
     GameObject* canvas = ui::canvas("HUD", 0);
+    hud.canvas = canvas;
 
     // Health bar, top left, with the damage score under it.
     GameObject* frame = ui::rect(*canvas, "HealthFrame", ui::kTopLeft, {24.0f, -20.0f}, {380.0f, 34.0f});
@@ -334,6 +337,7 @@ void buildGameScene(engine::Scene&) {
     play->MissionsObj_ui = hud.missionRows;
     GameObject* brief = GameObject::create("LevelMissionpage");
     brief->addComponent<LevelMissionpage>();
+    buildLevelPages({hud.canvas.get(), flow, play, dino, brief});
 
     GameObject* texts = GameObject::create("TextUp");
     texts->addComponent<Text_Up>()->MainText2 = hud.textTemplate;

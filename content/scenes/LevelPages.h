@@ -1,0 +1,23 @@
+#pragma once
+// The pages and pop-ups of the level flow, laid out on the game scene's HUD canvas: mission brief,
+// help panel, pause page, mission-complete pop-up, level-complete and level-fail pages, shield
+// button and count, map views.
+#include "engine/core/GameObject.h"
+
+class PlayArea;
+class GamePlayScript;
+class DinoController;
+
+namespace content {
+
+struct LevelPagesContext {
+    engine::GameObject* canvas = nullptr;  // the HUD canvas
+    PlayArea* flow = nullptr;
+    GamePlayScript* play = nullptr;
+    DinoController* dino = nullptr;
+    engine::GameObject* briefObject = nullptr;  // carries LevelMissionpage
+};
+
+void buildLevelPages(const LevelPagesContext& context);
+
+}  // namespace content
