@@ -369,7 +369,7 @@ void stepLeg(const ClipMaker& m, const LegRig& leg, float phase, float amp, floa
     if (leg.hip < 0) return;
     auto legAngle = [=](float u) { return amp * std::cos(kTau * (u + phase)); };
     auto kneeAngle = [=](float u) {
-        const float s = std::sin(kTau * (u + phase));  // > 0 while the leg moves forward (swing)
+        const float s = std::sin(kTau * (u + phase));  // < 0 while the leg swings forward in the air
         return -kneeFold * std::max(0.0f, -s);
     };
     m.rot(leg.hip, [=](float u) { return z(legAngle(u)); });

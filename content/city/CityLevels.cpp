@@ -1,0 +1,416 @@
+#include "content/city/CityLevels.h"
+
+#include "content/Layers.h"
+#include "content/city/CityEnvironment.h"
+#include "content/city/CityParts.h"
+#include "content/city/CityPrefabs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/LevelInfo.h"
+#include "game/world/WaypointMover.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace content::citydata {
+// The level files in order (generated at build time from content/city/levels/*.json).
+const std::vector<std::string_view>& levelTexts();
+}  // namespace content::citydata
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Mesh;
+using glm::vec3;
+using nlohmann::json;
+namespace c = city::colors;
+
+// How far outside the city edge a placement may stand before it is refused (metres).
+constexpr float kBoundsSlack = 5.0f;
+
+std::optional<vec3> readVec3(const json& j) {
+    if (!j.is_array() || j.size() != 3) return std::nullopt;
+    vec3 v(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) return std::nullopt;
+        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!std::isfinite(v[i])) return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<glm::vec2> readVec2(const json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+    const glm::vec2 v(j[0].get<float>(), j[1].get<float>());
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return std::nullopt;
+    return v;
+}
+
+bool insideCity(const vec3& p) {
+    const float edge = kCityHalfSize + kBoundsSlack;
+    return std::abs(p.x) <= edge && std::abs(p.z) <= edge;
+}
+
+bool knownPrefab(const std::string& name) { return isCityPrefab(name) || engine::Resources::has(name); }
+
+void readStart(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto start = doc.find("start");
+    if (start == doc.end() || !start->is_object()) {
+        engine::logWarn("level", "{}: no \"start\" object; the dinosaur starts at the centre facing north", label);
+        return;
+    }
+    if (auto p = readVec3(start->value("position", json()))) {
+        out.startPosition = *p;
+    } else {
+        engine::logWarn("level", "{}: start position is not three numbers; using the centre", label);
+    }
+    const auto yaw = start->find("yaw");
+    if (yaw != start->end() && yaw->is_number()) {
+        out.startYaw = yaw->get<float>();
+    } else {
+        engine::logWarn("level", "{}: start yaw missing or not a number; facing north (-90)", label);
+    }
+}
+
+void readPlacements(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto list = doc.find("placements");
+    if (list == doc.end() || !list->is_array()) {
+        engine::logWarn("level", "{}: no \"placements\" list; the level is empty", label);
+        return;
+    }
+    out.placements.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& e = (*list)[i];
+        if (!e.is_object()) {
+            engine::logWarn("level", "{}: placement {} is not an object, skipped", label, i);
+            continue;
+        }
+        CityPlacement p;
+        const auto prefab = e.find("prefab");
+        if (prefab == e.end() || !prefab->is_string()) {
+            engine::logWarn("level", "{}: placement {} has no prefab name, skipped", label, i);
+            continue;
+        }
+        p.prefab = prefab->get<std::string>();
+        if (!knownPrefab(p.prefab)) {
+            engine::logWarn("level", "{}: placement {} names unknown prefab \"{}\", skipped", label, i, p.prefab);
+            continue;
+        }
+        const auto pos = readVec3(e.value("position", json()));
+        if (!pos) {
+            engine::logWarn("level", "{}: placement {} ({}) has no position of three numbers, skipped", label, i, p.prefab);
+            continue;
+        }
+        if (!insideCity(*pos)) {
+            engine::logWarn("level", "{}: placement {} ({}) at ({}, {}) lies outside the city, skipped", label, i, p.prefab,
+                            pos->x, pos->z);
+            continue;
+        }
+        p.position = *pos;
+        if (const auto yaw = e.find("yaw"); yaw != e.end()) {
+            if (yaw->is_number()) {
+                p.yaw = yaw->get<float>();
+            } else {
+                engine::logWarn("level", "{}: placement {} ({}) yaw is not a number, using 0", label, i, p.prefab);
+            }
+        }
+        if (const auto scale = e.find("scale"); scale != e.end()) {
+            if (scale->is_number() && scale->get<float>() > 0.05f && scale->get<float>() < 20.0f) {
+                p.scale = scale->get<float>();
+            } else {
+                engine::logWarn("level", "{}: placement {} ({}) scale must be a number in (0.05, 20), using 1", label, i,
+                                p.prefab);
+            }
+        }
+        if (const auto variant = e.find("variant"); variant != e.end() && variant->is_number_integer()) {
+            p.variant = variant->get<int>();
+        }
+        out.placements.push_back(std::move(p));
+    }
+}
+
+void readGround(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto list = doc.find("ground");
+    if (list == doc.end()) return;
+    if (!list->is_array()) {
+        engine::logWarn("level", "{}: \"ground\" is not a list, ignored", label);
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& e = (*list)[i];
+        const auto center = e.is_object() ? readVec2(e.value("center", json())) : std::nullopt;
+        const auto size = e.is_object() ? readVec2(e.value("size", json())) : std::nullopt;
+        if (!e.is_object() || !e.contains("kind") || !e["kind"].is_string() || !center || !size || size->x <= 0.0f ||
+            size->y <= 0.0f) {
+            engine::logWarn("level", "{}: ground patch {} needs kind, center [x, z] and a positive size, skipped", label, i);
+            continue;
+        }
+        out.ground.push_back({e["kind"].get<std::string>(), *center, *size});
+    }
+}
+
+void readRoutes(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto list = doc.find("routes");
+    if (list == doc.end()) return;
+    if (!list->is_array()) {
+        engine::logWarn("level", "{}: \"routes\" is not a list, ignored", label);
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& e = (*list)[i];
+        CityRoute r;
+        bool ok = e.is_object() && e.contains("points") && e["points"].is_array() && e["points"].size() >= 2;
+        if (ok) {
+            for (const json& pt : e["points"]) {
+                const auto p = readVec3(pt);
+                if (!p || !insideCity(*p)) {
+                    ok = false;
+                    break;
+                }
+                r.points.push_back(*p);
+            }
+        }
+        if (!ok) {
+            engine::logWarn("level", "{}: route {} needs two or more points [x, y, z] inside the city, skipped", label, i);
+            continue;
+        }
+        if (e.contains("speed") && e["speed"].is_number() && e["speed"].get<float>() > 0.0f) r.speed = e["speed"].get<float>();
+        if (e.contains("variant") && e["variant"].is_number_integer()) r.variant = e["variant"].get<int>();
+        out.routes.push_back(std::move(r));
+    }
+}
+
+void readSpawns(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto list = doc.find("enemySpawns");
+    if (list == doc.end()) return;
+    if (!list->is_array()) {
+        engine::logWarn("level", "{}: \"enemySpawns\" is not a list, ignored", label);
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const auto p = readVec3((*list)[i]);
+        if (!p || p->x < kArenaMinX || p->x > kArenaMaxX || p->z < kArenaMinZ || p->z > kArenaMaxZ) {
+            engine::logWarn("level", "{}: enemy spawn {} is not a point [x, y, z] inside the arena, skipped", label, i);
+            continue;
+        }
+        out.enemySpawns.push_back(*p);
+    }
+}
+
+// ---- Looks of the ground patches ----
+
+GameObject* slab(GameObject& parent, const char* name, const glm::vec2& center, const glm::vec2& size, float top,
+                 const vec3& color) {
+    const float thickness = 0.04f;
+    return city::part(parent, name, Mesh::box(), {center.x, top - thickness * 0.5f, center.y}, {size.x, thickness, size.y},
+                      color);
+}
+
+struct Rect {
+    float x0, z0, x1, z1;
+    bool contains(float x, float z) const { return x > x0 && x < x1 && z > z0 && z < z1; }
+};
+
+void buildRoad(GameObject& streets, const CityGroundPatch& g, const std::vector<Rect>& roads) {
+    const bool northSouth = g.kind == "road_ns";
+    const float width = northSouth ? g.size.x : g.size.y;
+    const float length = northSouth ? g.size.y : g.size.x;
+    slab(streets, "Road", g.center, g.size, 0.08f, c::kAsphalt);
+    // Pavements along both sides; lower than the asphalt so crossing roads cover them.
+    for (float side : {-1.0f, 1.0f}) {
+        const float off = side * (width * 0.5f + 2.0f);
+        const glm::vec2 center = northSouth ? g.center + glm::vec2(off, 0.0f) : g.center + glm::vec2(0.0f, off);
+        const glm::vec2 size = northSouth ? glm::vec2(4.0f, length) : glm::vec2(length, 4.0f);
+        slab(streets, "Pavement", center, size, 0.06f, c::kPavement);
+        const float kerbOff = side * (width * 0.5f + 0.25f);
+        const glm::vec2 kc = northSouth ? g.center + glm::vec2(kerbOff, 0.0f) : g.center + glm::vec2(0.0f, kerbOff);
+        const glm::vec2 ks = northSouth ? glm::vec2(0.5f, length) : glm::vec2(length, 0.5f);
+        slab(streets, "Kerb", kc, ks, 0.07f, vec3(0.86f, 0.85f, 0.82f));
+    }
+    // Dashed centre line, left out where another road crosses.
+    const float step = 14.0f;
+    for (float t = -length * 0.5f + step * 0.5f; t < length * 0.5f; t += step) {
+        const float x = northSouth ? g.center.x : g.center.x + t;
+        const float z = northSouth ? g.center.y + t : g.center.y;
+        bool crossing = false;
+        for (const Rect& r : roads) {
+            const bool own = northSouth ? std::abs((r.x0 + r.x1) * 0.5f - g.center.x) < 0.01f && r.z1 - r.z0 >= length - 0.01f
+                                        : std::abs((r.z0 + r.z1) * 0.5f - g.center.y) < 0.01f && r.x1 - r.x0 >= length - 0.01f;
+            if (!own && r.contains(x, z)) {
+                crossing = true;
+                break;
+            }
+        }
+        if (crossing) continue;
+        const glm::vec2 size = northSouth ? glm::vec2(0.5f, 5.0f) : glm::vec2(5.0f, 0.5f);
+        slab(streets, "LaneMark", {x, z}, size, 0.095f, c::kLaneMark);
+    }
+}
+
+void buildPatch(GameObject& streets, const CityGroundPatch& g, const std::vector<Rect>& roads) {
+    if (g.kind == "road_ns" || g.kind == "road_ew") {
+        buildRoad(streets, g, roads);
+    } else if (g.kind == "lawn") {
+        slab(streets, "Lawn", g.center, g.size, 0.02f, vec3(0.47f, 0.75f, 0.33f));
+    } else if (g.kind == "park") {
+        slab(streets, "ParkLawn", g.center, g.size, 0.02f, vec3(0.36f, 0.68f, 0.28f));
+    } else if (g.kind == "path") {
+        slab(streets, "Path", g.center, g.size, 0.035f, vec3(0.88f, 0.80f, 0.62f));
+    } else if (g.kind == "plaza") {
+        slab(streets, "Plaza", g.center, g.size, 0.03f, vec3(0.82f, 0.78f, 0.72f));
+        // Paving pattern: a darker border.
+        slab(streets, "PlazaInlay", g.center, g.size - glm::vec2(6.0f), 0.033f, vec3(0.88f, 0.84f, 0.76f));
+    } else if (g.kind == "dock") {
+        slab(streets, "Dock", g.center, g.size, 0.03f, c::kConcrete);
+        slab(streets, "DockLine", g.center + glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.034f,
+             {0.95f, 0.80f, 0.15f});
+        slab(streets, "DockLine", g.center - glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.034f,
+             {0.95f, 0.80f, 0.15f});
+    } else if (g.kind == "lot") {
+        slab(streets, "Lot", g.center, g.size, 0.03f, vec3(0.40f, 0.40f, 0.42f));
+        for (float x = -g.size.x * 0.5f + 3.5f; x < g.size.x * 0.5f; x += 7.0f) {
+            slab(streets, "BayLine", g.center + glm::vec2(x, -g.size.y * 0.5f + 10.0f), {0.3f, 14.0f}, 0.034f,
+                 vec3(0.95f));
+        }
+    } else if (g.kind == "pond") {
+        slab(streets, "PondRim", g.center, g.size + glm::vec2(2.0f), 0.05f, c::kStone);
+        slab(streets, "Pond", g.center, g.size, 0.06f, c::kWater);
+    } else if (g.kind == "fountain") {
+        const float d = std::min(g.size.x, g.size.y);
+        city::part(streets, "FountainRim", Mesh::cylinder(), {g.center.x, 0.5f, g.center.y}, {d, 0.5f, d}, c::kStone);
+        city::part(streets, "FountainWater", Mesh::cylinder(), {g.center.x, 0.55f, g.center.y}, {d - 1.2f, 0.5f, d - 1.2f},
+                   vec3(0.35f, 0.70f, 0.92f));
+        city::part(streets, "FountainColumn", Mesh::cylinder(), {g.center.x, 2.0f, g.center.y}, {1.2f, 2.0f, 1.2f}, c::kStone);
+        city::part(streets, "FountainBowl", Mesh::sphere(), {g.center.x, 3.8f, g.center.y}, {4.0f, 1.0f, 4.0f}, c::kStone);
+        city::glowPart(streets, "FountainJet", Mesh::sphere(), {g.center.x, 4.8f, g.center.y}, {1.0f, 2.0f, 1.0f},
+                       vec3(0.75f, 0.90f, 1.0f));
+    } else {
+        engine::logWarn("level", "unknown ground kind \"{}\", patch left out", g.kind);
+    }
+}
+
+void ensurePrefabs() {
+    for (const std::string& name : citySmashableNames()) {
+        if (!engine::Resources::has(name)) {
+            registerCityPrefabs();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+CityLevelLayout parseCityLevel(std::string_view text, const std::string& label) {
+    CityLevelLayout out;
+    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        engine::logWarn("level", "{}: not valid JSON; using an empty layout", label);
+        return out;
+    }
+    if (!doc.is_object()) {
+        engine::logWarn("level", "{}: the document must be an object; using an empty layout", label);
+        return out;
+    }
+    if (doc.contains("name") && doc["name"].is_string()) out.name = doc["name"].get<std::string>();
+    if (doc.contains("theme") && doc["theme"].is_string()) out.theme = doc["theme"].get<std::string>();
+    // Prefab names are checked against the registered templates.
+    ensurePrefabs();
+    readStart(doc, out, label);
+    readPlacements(doc, out, label);
+    readGround(doc, out, label);
+    readRoutes(doc, out, label);
+    readSpawns(doc, out, label);
+    return out;
+}
+
+const CityLevelLayout& cityLevelLayout(int level) {
+    static std::array<std::optional<CityLevelLayout>, kCityLevels> layouts;
+    const int n = std::clamp(level, 1, kCityLevels);
+    auto& slot = layouts[static_cast<std::size_t>(n - 1)];
+    if (!slot) {
+        const auto& texts = citydata::levelTexts();
+        const std::string label = fmt::format("city{:02}", n);
+        if (static_cast<std::size_t>(n) <= texts.size()) {
+            slot = parseCityLevel(texts[static_cast<std::size_t>(n - 1)], label);
+        } else {
+            engine::logWarn("level", "{}: no layout file was built in; using an empty level", label);
+            slot = CityLevelLayout{};
+        }
+    }
+    return *slot;
+}
+
+std::string cityLevelResourceName(int level) { return fmt::format("Levels/City{:02}", std::clamp(level, 1, kCityLevels)); }
+
+void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
+    ensurePrefabs();
+    root.addComponent<LevelInfo>();
+
+    GameObject* streets = city::group(root, "Streets");
+    streets->setLayer(layers::kGround);
+    std::vector<Rect> roads;
+    for (const CityGroundPatch& g : layout.ground) {
+        if (g.kind == "road_ns" || g.kind == "road_ew") {
+            roads.push_back({g.center.x - g.size.x * 0.5f, g.center.y - g.size.y * 0.5f, g.center.x + g.size.x * 0.5f,
+                             g.center.y + g.size.y * 0.5f});
+        }
+    }
+    // Roads last, so they sit on top of the block surfaces at the same height.
+    for (const CityGroundPatch& g : layout.ground) {
+        if (g.kind != "road_ns" && g.kind != "road_ew") buildPatch(*streets, g, roads);
+    }
+    for (const CityGroundPatch& g : layout.ground) {
+        if (g.kind == "road_ns" || g.kind == "road_ew") buildPatch(*streets, g, roads);
+    }
+
+    for (const CityPlacement& p : layout.placements) {
+        GameObject* templ = engine::Resources::load(p.prefab);
+        if (!templ) continue;
+        GameObject* o = GameObject::instantiate(*templ, &root);
+        o->transform().setLocalPosition(p.position);
+        o->transform().setLocalEulerAngles({0.0f, p.yaw, 0.0f});
+        if (p.scale != 1.0f) o->transform().setLocalScale(vec3(p.scale));
+        if (p.variant >= 0) paintCityVariant(*o, p.prefab, p.variant);
+    }
+
+    // Traffic: one car per route, on its first point, heading for the second.
+    if (GameObject* car = engine::Resources::load("Vehicle")) {
+        for (const CityRoute& r : layout.routes) {
+            GameObject* o = GameObject::instantiate(*car, &root);
+            o->transform().setLocalPosition(r.points.front());
+            const vec3 dir = r.points[1] - r.points[0];
+            if (dir.x != 0.0f || dir.z != 0.0f) {
+                o->transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
+            }
+            paintCityVariant(*o, "Vehicle", r.variant);
+            auto* mover = o->addComponent<WaypointMover>();
+            mover->Waypoints = r.points;
+            mover->Speed = r.speed;
+            mover->Loop = true;
+        }
+    }
+
+    GameObject* spawns = city::group(root, "Spawns");
+    for (const vec3& p : layout.enemySpawns) {
+        GameObject* s = city::group(*spawns, "AttackDinoSpawn", p, {0.0f, 180.0f, 0.0f});
+        (void)s;
+    }
+}
+
+GameObject* cityLevelTemplate(int level) {
+    const int n = std::clamp(level, 1, kCityLevels);
+    const std::string name = cityLevelResourceName(n);
+    if (!engine::Resources::has(name)) {
+        engine::Resources::define(name, [n](GameObject& root) { buildCityLevelContent(root, cityLevelLayout(n)); });
+    }
+    return engine::Resources::load(name);
+}
+
+}  // namespace content
