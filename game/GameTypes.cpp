@@ -10,6 +10,7 @@
 #include "game/level/GamePlayScript.h"
 #include "game/level/GameTimerHandler.h"
 #include "game/level/LevelMissionpage.h"
+#include "game/level/Levelcompletepage.h"
 #include "game/level/PlayArea.h"
 #include "game/level/Text_Up.h"
 
@@ -53,4 +54,5 @@ void registerGameStatics() {
         reflectSingleton(v, "myScript", MenuScript::myScript);
     });
     TypeRegistry::registerStatics("Loading_RS", &Loading_RS::reflectStatics);
+    TypeRegistry::registerStatics("Levelcompletepage", &Levelcompletepage::reflectStatics);
 }

@@ -50,9 +50,9 @@ void buildGround(GameObject& root) {
     // south and west.
     GameObject* look = group(root, "Land");
     look->setLayer(layers::kGround);
-    part(*look, "Sea", Mesh::box(), {0.0f, -1.2f, 0.0f}, {4000.0f, 2.0f, 4000.0f}, c::kWater);
-    part(*look, "Beach", Mesh::box(), {180.0f, -0.25f, 330.0f}, {1100.0f, 0.5f, 1400.0f}, c::kSand);
-    part(*look, "Grass", Mesh::box(), {200.0f, -0.1f, 350.0f}, {1070.0f, 0.2f, 1370.0f}, c::kGrass);
+    part(*look, "Sea", Mesh::box(), {0.0f, -1.6f, 0.0f}, {4000.0f, 2.0f, 4000.0f}, c::kWater);
+    part(*look, "Beach", Mesh::box(), {180.0f, -0.55f, 330.0f}, {1100.0f, 0.5f, 1400.0f}, c::kSand);
+    part(*look, "Grass", Mesh::box(), {200.0f, -0.15f, 350.0f}, {1070.0f, 0.2f, 1370.0f}, c::kGrass);
     // Darker meadow patches break up the green outside the city.
     city::Dice dice(91u);
     for (int i = 0; i < 40; ++i) {
@@ -64,7 +64,7 @@ void buildGround(GameObject& root) {
              c::kGrassDark);
     }
     // Road from the city's north edge to the arena gate.
-    part(*look, "GateRoad", Mesh::box(), {0.0f, 0.04f, 312.0f}, {16.0f, 0.1f, 40.0f}, c::kAsphalt);
+    part(*look, "GateRoad", Mesh::box(), {0.0f, 0.1f, 312.0f}, {16.0f, 0.2f, 40.0f}, c::kAsphalt);
 }
 
 void buildBoundary(GameObject& root) {
@@ -151,9 +151,9 @@ void buildArena(GameObject& root, CityEnvironment& env) {
 
     GameObject* floor = group(*arena, "Floor");
     floor->setLayer(layers::kGround);
-    part(*floor, "Sand", Mesh::box(), {0.0f, 0.03f, midZ}, {spanX - 2.0f, 0.1f, spanZ - 2.0f}, {0.86f, 0.74f, 0.52f});
-    part(*floor, "Ring", Mesh::cylinder(), {0.0f, 0.05f, midZ}, {110.0f, 0.04f, 110.0f}, {0.80f, 0.66f, 0.44f});
-    part(*floor, "Centre", Mesh::cylinder(), {0.0f, 0.07f, midZ}, {30.0f, 0.04f, 30.0f}, {0.90f, 0.80f, 0.58f});
+    part(*floor, "Sand", Mesh::box(), {0.0f, 0.05f, midZ}, {spanX - 2.0f, 0.1f, spanZ - 2.0f}, {0.86f, 0.74f, 0.52f});
+    part(*floor, "Ring", Mesh::cylinder(), {0.0f, 0.1f, midZ}, {110.0f, 0.04f, 110.0f}, {0.80f, 0.66f, 0.44f});
+    part(*floor, "Centre", Mesh::cylinder(), {0.0f, 0.16f, midZ}, {30.0f, 0.04f, 30.0f}, {0.90f, 0.80f, 0.58f});
 
     // Corner towers with red cone roofs and banners.
     const std::array<vec3, 4> corners = {vec3(kArenaMinX, 0.0f, kArenaMinZ), vec3(kArenaMaxX, 0.0f, kArenaMinZ),

@@ -222,17 +222,17 @@ void buildRoad(GameObject& streets, const CityGroundPatch& g, const std::vector<
     const bool northSouth = g.kind == "road_ns";
     const float width = northSouth ? g.size.x : g.size.y;
     const float length = northSouth ? g.size.y : g.size.x;
-    slab(streets, "Road", g.center, g.size, 0.08f, c::kAsphalt);
+    slab(streets, "Road", g.center, g.size, 0.16f, c::kAsphalt);
     // Pavements along both sides; lower than the asphalt so crossing roads cover them.
     for (float side : {-1.0f, 1.0f}) {
         const float off = side * (width * 0.5f + 2.0f);
         const glm::vec2 center = northSouth ? g.center + glm::vec2(off, 0.0f) : g.center + glm::vec2(0.0f, off);
         const glm::vec2 size = northSouth ? glm::vec2(4.0f, length) : glm::vec2(length, 4.0f);
-        slab(streets, "Pavement", center, size, 0.06f, c::kPavement);
+        slab(streets, "Pavement", center, size, 0.12f, c::kPavement);
         const float kerbOff = side * (width * 0.5f + 0.25f);
         const glm::vec2 kc = northSouth ? g.center + glm::vec2(kerbOff, 0.0f) : g.center + glm::vec2(0.0f, kerbOff);
         const glm::vec2 ks = northSouth ? glm::vec2(0.5f, length) : glm::vec2(length, 0.5f);
-        slab(streets, "Kerb", kc, ks, 0.07f, vec3(0.86f, 0.85f, 0.82f));
+        slab(streets, "Kerb", kc, ks, 0.14f, vec3(0.86f, 0.85f, 0.82f));
     }
     // Dashed centre line, left out where another road crosses.
     const float step = 14.0f;
@@ -250,7 +250,7 @@ void buildRoad(GameObject& streets, const CityGroundPatch& g, const std::vector<
         }
         if (crossing) continue;
         const glm::vec2 size = northSouth ? glm::vec2(0.5f, 5.0f) : glm::vec2(5.0f, 0.5f);
-        slab(streets, "LaneMark", {x, z}, size, 0.095f, c::kLaneMark);
+        slab(streets, "LaneMark", {x, z}, size, 0.19f, c::kLaneMark);
     }
 }
 
@@ -258,30 +258,30 @@ void buildPatch(GameObject& streets, const CityGroundPatch& g, const std::vector
     if (g.kind == "road_ns" || g.kind == "road_ew") {
         buildRoad(streets, g, roads);
     } else if (g.kind == "lawn") {
-        slab(streets, "Lawn", g.center, g.size, 0.02f, vec3(0.47f, 0.75f, 0.33f));
+        slab(streets, "Lawn", g.center, g.size, 0.05f, vec3(0.47f, 0.75f, 0.33f));
     } else if (g.kind == "park") {
-        slab(streets, "ParkLawn", g.center, g.size, 0.02f, vec3(0.36f, 0.68f, 0.28f));
+        slab(streets, "ParkLawn", g.center, g.size, 0.05f, vec3(0.36f, 0.68f, 0.28f));
     } else if (g.kind == "path") {
-        slab(streets, "Path", g.center, g.size, 0.035f, vec3(0.88f, 0.80f, 0.62f));
+        slab(streets, "Path", g.center, g.size, 0.09f, vec3(0.88f, 0.80f, 0.62f));
     } else if (g.kind == "plaza") {
-        slab(streets, "Plaza", g.center, g.size, 0.03f, vec3(0.82f, 0.78f, 0.72f));
+        slab(streets, "Plaza", g.center, g.size, 0.05f, vec3(0.82f, 0.78f, 0.72f));
         // Paving pattern: a darker border.
-        slab(streets, "PlazaInlay", g.center, g.size - glm::vec2(6.0f), 0.033f, vec3(0.88f, 0.84f, 0.76f));
+        slab(streets, "PlazaInlay", g.center, g.size - glm::vec2(6.0f), 0.08f, vec3(0.88f, 0.84f, 0.76f));
     } else if (g.kind == "dock") {
-        slab(streets, "Dock", g.center, g.size, 0.03f, c::kConcrete);
-        slab(streets, "DockLine", g.center + glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.034f,
+        slab(streets, "Dock", g.center, g.size, 0.05f, c::kConcrete);
+        slab(streets, "DockLine", g.center + glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.08f,
              {0.95f, 0.80f, 0.15f});
-        slab(streets, "DockLine", g.center - glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.034f,
+        slab(streets, "DockLine", g.center - glm::vec2(0.0f, g.size.y * 0.5f - 1.0f), {g.size.x, 0.6f}, 0.08f,
              {0.95f, 0.80f, 0.15f});
     } else if (g.kind == "lot") {
-        slab(streets, "Lot", g.center, g.size, 0.03f, vec3(0.40f, 0.40f, 0.42f));
+        slab(streets, "Lot", g.center, g.size, 0.05f, vec3(0.40f, 0.40f, 0.42f));
         for (float x = -g.size.x * 0.5f + 3.5f; x < g.size.x * 0.5f; x += 7.0f) {
-            slab(streets, "BayLine", g.center + glm::vec2(x, -g.size.y * 0.5f + 10.0f), {0.3f, 14.0f}, 0.034f,
+            slab(streets, "BayLine", g.center + glm::vec2(x, -g.size.y * 0.5f + 10.0f), {0.3f, 14.0f}, 0.08f,
                  vec3(0.95f));
         }
     } else if (g.kind == "pond") {
-        slab(streets, "PondRim", g.center, g.size + glm::vec2(2.0f), 0.05f, c::kStone);
-        slab(streets, "Pond", g.center, g.size, 0.06f, c::kWater);
+        slab(streets, "PondRim", g.center, g.size + glm::vec2(2.0f), 0.1f, c::kStone);
+        slab(streets, "Pond", g.center, g.size, 0.13f, c::kWater);
     } else if (g.kind == "fountain") {
         const float d = std::min(g.size.x, g.size.y);
         city::part(streets, "FountainRim", Mesh::cylinder(), {g.center.x, 0.5f, g.center.y}, {d, 0.5f, d}, c::kStone);

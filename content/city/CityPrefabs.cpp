@@ -579,7 +579,7 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
          {{{{"Leaf", {0.28f, 0.62f, 0.22f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
           {{{"Leaf", {0.20f, 0.52f, 0.25f}}, {"LeafLight", {0.35f, 0.66f, 0.30f}}}},
           {{{"Leaf", {0.85f, 0.55f, 0.15f}}, {"LeafLight", {0.92f, 0.72f, 0.20f}}}},
-          {{{"Leaf", {0.80f, 0.30f, 0.18f}}, {"LeafLight", {0.90f, 0.55f, 0.20f}}}}}},
+          {{{"Leaf", {0.36f, 0.68f, 0.20f}}, {"LeafLight", {0.60f, 0.82f, 0.30f}}}}}},
         {"Bush",
          {{{{"Leaf", {0.27f, 0.59f, 0.21f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
           {{{"Leaf", {0.22f, 0.50f, 0.28f}}, {"LeafLight", {0.40f, 0.68f, 0.35f}}}}}},

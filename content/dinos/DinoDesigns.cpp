@@ -233,8 +233,8 @@ void ankyloDetails(Blueprint& bp, const Rig& r) {
 void parasaurDetails(Blueprint& bp, const Rig& r) {
     const glm::vec3 H = r.a.headSize;
     const glm::vec3 base(0.45f * H.x, 0.35f * H.y, 0.0f);
-    const glm::vec3 tip = base + glm::vec3(-1.7f * H.x, 0.9f * H.x, 0.0f);
-    bp.limb(r.head, "Crest", base, tip, 0.55f * H.y, r.p.accent);
+    const glm::vec3 tip = base + glm::vec3(-1.5f * H.x, 0.45f * H.x, 0.0f);
+    bp.limb(r.head, "Crest", base, tip, 0.5f * H.y, r.p.accent);
     bp.limb(r.head, "CrestStripe", base + glm::vec3(0.2f, 0.12f, 0.0f), tip + glm::vec3(0.1f, 0.12f, 0.0f), 0.36f * H.y,
             glm::vec3(0.98f, 0.85f, 0.35f));
     addStripes(bp, r, {-0.32f, -0.18f, -0.04f, 0.1f}, shade(r.p.main, 0.72f), true);
@@ -251,14 +251,14 @@ void carnoDetails(Blueprint& bp, const Rig& r) {
     for (float z : {-0.32f, 0.32f}) {
         for (int i = 0; i < 6; ++i) {
             const float u = -0.35f + 0.7f * static_cast<float>(i) / 5.0f;
-            bp.part(r.torso, "Osteoderm", r.bodySurface(glm::vec3(u * 2.0f, 1.0f, z * 2.0f)), glm::vec3(0.55f), shade(r.p.belly, 0.9f));
+            bp.part(r.torso, "Osteoderm", Shape::Sphere, r.bodySurface(glm::vec3(u * 2.0f, 1.0f, z * 2.0f)), glm::vec3(0.55f), shade(r.p.belly, 0.9f));
         }
     }
 }
 
 void pachyDetails(Blueprint& bp, const Rig& r) {
     const glm::vec3 H = r.a.headSize;
-    bp.part(r.head, "Dome", Shape::Sphere, glm::vec3(0.28f * H.x, 0.48f * H.y, 0.0f), glm::vec3(0.8f * H.x, 0.95f * H.y, 0.92f * H.z),
+    bp.part(r.head, "Dome", Shape::Sphere, glm::vec3(0.28f * H.x, 0.36f * H.y, 0.0f), glm::vec3(0.8f * H.x, 0.95f * H.y, 0.92f * H.z),
             r.p.accent);
     for (int k = 0; k < 7; ++k) {
         const float t = 3.14159f * (0.15f + 0.7f * static_cast<float>(k) / 6.0f);
@@ -280,15 +280,15 @@ void diloDetails(Blueprint& bp, const Rig& r) {
                 glm::vec3(0.85f * H.x, 0.75f * H.y, 0.1f * H.z), r.p.accent, glm::vec3(s * 8.0f, 0.0f, -6.0f));
     }
     // Neck frill spread open behind the head.
-    bp.part(r.head, "NeckFrill", Shape::Sphere, glm::vec3(-0.05f * H.x, -0.1f * H.y, 0.0f), glm::vec3(0.25f, 3.2f * H.y, 4.0f * H.z),
+    bp.part(r.head, "NeckFrill", Shape::Sphere, glm::vec3(-0.05f * H.x, -0.1f * H.y, 0.0f), glm::vec3(0.25f, 2.5f * H.y, 3.0f * H.z),
             glm::vec3(0.98f, 0.8f, 0.2f), glm::vec3(0.0f, 0.0f, 20.0f));
-    bp.part(r.head, "NeckFrillRim", Shape::Sphere, glm::vec3(-0.12f * H.x, -0.1f * H.y, 0.0f), glm::vec3(0.2f, 3.6f * H.y, 4.5f * H.z),
+    bp.part(r.head, "NeckFrillRim", Shape::Sphere, glm::vec3(-0.12f * H.x, -0.1f * H.y, 0.0f), glm::vec3(0.2f, 2.85f * H.y, 3.4f * H.z),
             r.p.accent, glm::vec3(0.0f, 0.0f, 20.0f));
     for (int k = 0; k < 6; ++k) {
         const float t = static_cast<float>(k) * 1.047f + 0.5f;
         const glm::vec3 at = glm::vec3(0.02f * H.x, -0.1f * H.y, 0.0f) + eulerQuat(glm::vec3(0.0f, 0.0f, 20.0f)) *
-                                 glm::vec3(0.0f, std::sin(t) * 1.1f * H.y, std::cos(t) * 1.4f * H.z);
-        bp.part(r.head, "FrillSpot", Shape::Sphere, at, glm::vec3(0.15f, 0.4f * H.y, 0.4f * H.y), glm::vec3(0.3f, 0.55f, 0.25f));
+                                 glm::vec3(0.0f, std::sin(t) * 0.85f * H.y, std::cos(t) * 1.05f * H.z);
+        bp.part(r.head, "FrillSpot", Shape::Sphere, at, glm::vec3(0.15f, 0.28f * H.y, 0.28f * H.y), r.p.accent);
     }
     Node& venom = bp.node(bp.part(r.jaw, "Venom", Shape::Sphere, glm::vec3(0.4f * H.x, 0.1f * H.y, 0.0f),
                                   glm::vec3(0.4f * H.x, 0.14f * H.y, 0.3f * H.z), glm::vec3(0.4f, 0.95f, 0.2f)));
@@ -332,9 +332,12 @@ void therizinoDetails(Blueprint& bp, const Rig& r) {
                      glm::vec3(-1.0f, -0.3f, 0.0f), 1.3f, 0.7f, fluff);
         }
     }
+    bp.part(r.neck.front(), "Ruff", Shape::Sphere, glm::vec3(0.2f, 0.0f, 0.0f), glm::vec3(1.8f, r.a.neckThick * 1.3f, r.a.neckThick * 1.25f),
+            r.p.belly);
     for (int n : r.neck) {
-        bp.part(n, "Ruff", Shape::Sphere, glm::vec3(0.5f, 0.0f, 0.0f), glm::vec3(2.0f, r.a.neckThick * 1.25f, r.a.neckThick * 1.2f),
-                r.p.belly);
+        for (float f : {0.3f, 0.8f}) {
+            bp.spike(n, "NeckTuft", glm::vec3(f * r.a.neckLen * 0.5f, r.a.neckThick * 0.35f, 0.0f), glm::vec3(-1.0f, 0.8f, 0.0f), 1.1f, 0.6f, fluff);
+        }
     }
     const glm::vec3 H = r.a.headSize;
     for (int i = 0; i < 3; ++i) {
@@ -384,17 +387,17 @@ std::array<Design, kDinoCount> makeDesigns() {
         a.legThick = 1.3f; a.footLen = 2.6f; a.armLen = 2.4f; a.armThick = 0.45f; a.clawLen = 0.6f; a.fingers = 3;
         a.neckLen = 3.0f; a.neckThick = 1.8f; a.neckPitch = 45.0f; a.headPitch = -10.0f;
         a.headSize = {3.6f, 1.7f, 1.5f}; a.toothSize = 0.3f; a.teeth = 6;
-        a.tailSegs = 6; a.tailLen = 11.0f; a.tailThick = 2.2f; a.tailDroop = -1.0f; a.targetHeight = 15.5f; a.gait = 1.1f;
+        a.tailSegs = 6; a.tailLen = 11.0f; a.tailThick = 2.2f; a.tailDroop = -1.0f; a.targetHeight = 16.0f; a.gait = 1.1f;
         d[1] = {"Raptor", a, {{0.85f, 0.55f, 0.28f}, {0.96f, 0.9f, 0.75f}, {0.45f, 0.25f, 0.12f}, {0.15f, 0.1f, 0.08f}, {1.0f, 0.6f, 0.1f}},
                 110.0f, 14.0f, raptorDetails};
     }
     {  // 2: three horns and a frill
         Anatomy a = quad();
-        a.hipY = 6.5f; a.body = {12.0f, 7.5f, 7.0f}; a.bodyOffset = {0.0f, 1.5f, 0.0f}; a.bodyPitch = 2.0f;
+        a.hipY = 5.5f; a.body = {12.0f, 7.5f, 7.0f}; a.bodyOffset = {0.0f, 1.5f, 0.0f}; a.bodyPitch = 2.0f;
         a.legThick = 2.4f; a.frontThick = 2.2f; a.shoulderX = 0.32f; a.shoulderY = -0.1f;
         a.neckLen = 2.0f; a.neckThick = 4.0f; a.neckPitch = 5.0f; a.headPitch = -12.0f;
         a.headSize = {5.5f, 3.5f, 3.4f};
-        a.tailSegs = 4; a.tailLen = 8.0f; a.tailThick = 3.6f; a.tailDroop = 4.0f; a.targetHeight = 15.0f;
+        a.tailSegs = 4; a.tailLen = 8.0f; a.tailThick = 3.6f; a.tailDroop = 4.0f; a.targetHeight = 16.0f;
         d[2] = {"Trike", a, {{0.42f, 0.5f, 0.62f}, {0.82f, 0.8f, 0.72f}, {0.92f, 0.45f, 0.2f}, {0.25f, 0.2f, 0.15f}, {0.95f, 0.75f, 0.2f}},
                 190.0f, 20.0f, trikeDetails};
     }
@@ -412,7 +415,7 @@ std::array<Design, kDinoCount> makeDesigns() {
         Anatomy a = quad();
         a.hipY = 8.0f; a.body = {14.0f, 8.0f, 7.0f}; a.bodyOffset = {0.0f, 2.0f, 0.0f}; a.bodyPitch = 6.0f;
         a.legThick = 2.8f; a.frontThick = 2.6f; a.shoulderX = 0.3f;
-        a.neckSegs = 3; a.neckLen = 16.0f; a.neckThick = 2.6f; a.neckPitch = 50.0f; a.neckCurve = 8.0f; a.headPitch = -15.0f;
+        a.neckSegs = 3; a.neckLen = 16.0f; a.neckThick = 3.3f; a.neckPitch = 50.0f; a.neckCurve = 8.0f; a.headPitch = -15.0f;
         a.headSize = {2.8f, 1.6f, 1.5f};
         a.tailSegs = 8; a.tailLen = 20.0f; a.tailThick = 4.0f; a.tailDroop = 2.0f; a.targetHeight = 24.0f; a.gait = 0.85f;
         d[4] = {"Bronto", a, {{0.55f, 0.56f, 0.72f}, {0.86f, 0.84f, 0.9f}, {0.4f, 0.4f, 0.58f}, {0.25f, 0.22f, 0.25f}, {0.45f, 0.3f, 0.15f}},
@@ -430,11 +433,11 @@ std::array<Design, kDinoCount> makeDesigns() {
     }
     {  // 6: armour and a club tail
         Anatomy a = quad();
-        a.hipY = 5.0f; a.body = {13.0f, 6.0f, 9.0f}; a.bodyOffset = {0.0f, 1.2f, 0.0f}; a.bodyPitch = 0.0f; a.hipWidth = 0.7f;
+        a.hipY = 4.0f; a.body = {13.0f, 6.0f, 9.0f}; a.bodyOffset = {0.0f, 1.2f, 0.0f}; a.bodyPitch = 0.0f; a.hipWidth = 0.7f;
         a.legThick = 2.2f; a.frontThick = 2.0f;
         a.neckLen = 1.5f; a.neckThick = 3.5f; a.neckPitch = -5.0f; a.headPitch = 0.0f;
         a.headSize = {3.8f, 2.4f, 3.4f};
-        a.tailSegs = 5; a.tailLen = 11.0f; a.tailThick = 2.6f; a.tailDroop = -1.0f; a.targetHeight = 15.0f; a.gait = 0.9f;
+        a.tailSegs = 5; a.tailLen = 11.0f; a.tailThick = 2.6f; a.tailDroop = -1.0f; a.targetHeight = 16.0f; a.gait = 0.9f;
         d[6] = {"Ankylo", a, {{0.62f, 0.5f, 0.33f}, {0.86f, 0.76f, 0.55f}, {0.42f, 0.32f, 0.22f}, {0.2f, 0.15f, 0.1f}, {0.9f, 0.6f, 0.15f}},
                 200.0f, 18.0f, ankyloDetails};
     }
@@ -510,7 +513,7 @@ std::array<Design, kDinoCount> makeDesigns() {
     }
     {  // 14: spiky frill and a long nose horn
         Anatomy a = quad();
-        a.hipY = 6.5f; a.body = {11.5f, 7.0f, 6.5f}; a.bodyOffset = {0.0f, 1.5f, 0.0f}; a.bodyPitch = 2.0f;
+        a.hipY = 5.5f; a.body = {11.5f, 7.0f, 6.5f}; a.bodyOffset = {0.0f, 1.5f, 0.0f}; a.bodyPitch = 2.0f;
         a.legThick = 2.3f; a.frontThick = 2.1f; a.shoulderX = 0.32f; a.shoulderY = -0.1f;
         a.neckLen = 2.0f; a.neckThick = 3.8f; a.neckPitch = 5.0f; a.headPitch = -12.0f;
         a.headSize = {5.0f, 3.2f, 3.0f};

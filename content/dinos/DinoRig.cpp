@@ -287,7 +287,7 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
         const float th = rig.tailThickAt(i);
         const float next = rig.tailThickAt(i + 1);
         bp.blob(t, "TailSkin", glm::vec3(th * 0.2f, 0.0f, 0.0f), glm::vec3(-tl - next * 0.2f, 0.0f, 0.0f), (th + next) * 0.5f,
-                (th + next) * 0.45f, p.main, 1.15f);
+                (th + next) * 0.45f, p.main, 1.3f);
         bp.blob(t, "TailBelly", glm::vec3(0.0f, -th * 0.12f, 0.0f), glm::vec3(-tl, -next * 0.12f, 0.0f), (th + next) * 0.38f,
                 (th + next) * 0.38f, p.belly, 1.1f);
         rig.tail.push_back(t);
@@ -398,9 +398,11 @@ void gaitClip(const Blueprint& bp, const Rig& rig, const std::string& prefix, en
         const float lift = (run ? 0.05f : 0.02f) * L * std::abs(std::sin(kTau * u));
         return glm::vec3(0.0f, -spreadDrop + lift, 0.0f);
     });
-    const float lean = run ? -6.0f : -1.5f;
+    // Bipeds lean into the run; the four-legged stay level (their chest rides on the front legs).
+    const float lean = a.quadruped ? 0.0f : run ? -6.0f : -1.5f;
+    const float rock = a.quadruped ? 0.5f : 1.5f;
     m.rot(rig.torso, [=](float u) {
-        return glm::vec3(run ? 0.0f : 2.0f * std::sin(kTau * u), 0.0f, lean + 1.5f * std::sin(2.0f * kTau * u));
+        return glm::vec3(run ? 0.0f : 2.0f * std::sin(kTau * u), 0.0f, lean + rock * std::sin(2.0f * kTau * u));
     });
     // Arms pump, tail sways and counters, head bobs.
     const float armAmp = run ? 25.0f : 12.0f;

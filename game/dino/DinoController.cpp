@@ -65,6 +65,8 @@ void DinoController::awake() {
     if (Is_Test) store.setInt(MyGameprefs::Current1Level, LevelNum);
     const int level = LevelNumber();
     if (level == 0) return;
+    // The rest of the level (mission, pages) reads the saved level: let it see the one played.
+    if (level != store.getInt(MyGameprefs::Current1Level)) store.setInt(MyGameprefs::Current1Level, level);
     if (const engine::Ref<engine::GameObject>& templ = LevelsObj[static_cast<std::size_t>(level - 1)]) {
         levelObj = engine::GameObject::instantiate(*templ, MyDinoPlaces.get());
         scr_LevelInfo = levelObj->getComponent<LevelInfo>();

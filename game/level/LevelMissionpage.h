@@ -3,6 +3,7 @@
 // destroy and the mission lines. Continuing starts the level.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/level/CityTaskScript.h"
