@@ -398,10 +398,7 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
     }
 
     GameObject* spawns = city::group(root, "Spawns");
-    for (const vec3& p : layout.enemySpawns) {
-        GameObject* s = city::group(*spawns, "AttackDinoSpawn", p, {0.0f, 180.0f, 0.0f});
-        (void)s;
-    }
+    for (const vec3& p : layout.enemySpawns) city::group(*spawns, "AttackDinoSpawn", p, {0.0f, 180.0f, 0.0f});
 }
 
 GameObject* cityLevelTemplate(int level) {

@@ -458,7 +458,6 @@ void buildShop(GameObject& root) {
 
 // A dock crane, 40 high: four legs over the quay and a boom reaching out along +z.
 void buildCrane(GameObject& root) {
-    const vec3 size(16.0f, 40.0f, 14.0f);
     root.setLayer(layers::kWalls);
     const vec3 red(0.85f, 0.30f, 0.18f);
     // Only the legs block: the dinosaur can walk between them.
@@ -477,7 +476,6 @@ void buildCrane(GameObject& root) {
     part(root, "Tower", Mesh::box(), {0.0f, 37.5f, 0.0f}, {1.5f, 5.0f, 1.5f}, red);
     part(root, "Cable", Mesh::box(), {0.0f, 26.0f, 30.0f}, {0.15f, 17.0f, 0.15f}, c::kMetalDark);
     part(root, "Hook", Mesh::box(), {0.0f, 17.2f, 30.0f}, {1.4f, 0.8f, 1.4f}, {0.95f, 0.80f, 0.15f});
-    (void)size;
 }
 
 // ---- Decorations (no colliders) ----

@@ -227,12 +227,12 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     const glm::vec3 head = nodeOrigin(b, b.rig.head);
     const glm::vec3 chest = nodeOrigin(b, b.rig.body);
     auto* dino = root->addComponent<Dino_Obj>();
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 6.0f, height * 1.15f, 0.0f),
-                                     glm::vec3(hi.x * 0.6f, height * 0.55f, 0.0f)));
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 20.0f, height * 1.9f, 0.0f),
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 22.0f, height * 1.9f, 0.0f),
+                                     glm::vec3(hi.x + 30.0f, height * 0.4f, 0.0f)));
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 28.0f, height * 2.3f, 0.0f),
                                      glm::vec3(hi.x * 0.5f, height * 0.4f, 0.0f)));
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 9.0f, head.y + 4.0f, 4.0f),
-                                     glm::vec3(head.x + 30.0f, head.y * 0.6f, 0.0f)));
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),
+                                     glm::vec3(head.x + 40.0f, head.y * 0.5f, 0.0f)));
     engine::GameObject* target = makeChild("TargetPoint", *root);
     target->transform().setLocalPosition(glm::vec3(60.0f, chest.y, 0.0f));
     dino->TargetPoint = target;

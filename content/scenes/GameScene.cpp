@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
+#include "game/state/MyGameprefs.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ViewportAnchor.h"
@@ -49,18 +51,10 @@ GameObject* soundObject(GameObject& parent, const std::string& name, engine::Aud
     return o;
 }
 
-void buildLook() {
-    engine::RenderSettings& look = engine::Renderer::get().settings();
-    look.ambientColor = {0.42f, 0.46f, 0.55f};
-    look.fog = true;
-    look.fogColor = {0.62f, 0.76f, 0.92f};
-    look.fogStart = 180.0f;
-    look.fogEnd = 650.0f;
-    look.layerCullDistances = {};
-    look.layerCullDistances[layers::kPeople] = 320.0f;
-    GameObject* sun = GameObject::create("Sun");
-    sun->transform().setEulerAngles({50.0f, -35.0f, 0.0f});
-    sun->addComponent<engine::Light>()->setIntensity(1.05f);
+// The level the saved settings ask for, as the dinosaur controller will clamp it.
+int savedLevel() {
+    const int saved = engine::Store::current().getInt(MyGameprefs::Current1Level);
+    return saved < 1 || saved > kCityLevels ? 1 : saved;
 }
 
 struct Hud {
@@ -242,7 +236,7 @@ Hud buildHud() {
 }  // namespace
 
 void buildGameScene(engine::Scene&) {
-    buildLook();
+    applyCityRenderSettings();  // the environment brings the sun
 
     // The city environment with the battle arena; the controller switches it on.
     GameObject* environment = GameObject::create("_gEnvironment");
@@ -264,20 +258,23 @@ void buildGameScene(engine::Scene&) {
     camera->setTag("MainCamera");
     auto* cam = camera->addComponent<engine::Camera>();
     cam->setFieldOfView(60.0f);
-    cam->setClipPlanes(0.5f, 1400.0f);
-    cam->setBackgroundColor({0.55f, 0.74f, 0.95f, 1.0f});
+    cam->setClipPlanes(0.5f, 1600.0f);
+    cam->setBackgroundColor(glm::vec4(kCitySkyColor, 1.0f));
     cam->setCullingMask(~(1u << layers::kMapIcons));
     camera->transform().setLocalPosition({-40.0f, 28.0f, 0.0f});
     camera->transform().setLocalEulerAngles({18.0f, 90.0f, 0.0f});
 
+    // Every level has its start pose and an entry for its content; only the level about to be
+    // played has its content template built (each holds thousands of objects).
     GameObject* poses = GameObject::create("DinoPositions");
+    const int played = savedLevel();
     for (int level = 1; level <= kCityLevels; ++level) {
         const CityLevelLayout& layout = cityLevelLayout(level);
         GameObject* pose = GameObject::create("DinoPos_" + std::to_string(level), poses);
         pose->transform().setPosition(layout.startPosition);
         pose->transform().setEulerAngles({0.0f, layout.startYaw, 0.0f});
         dino->mt_DinoPos.emplace_back(pose);
-        dino->LevelsObj.emplace_back(cityLevelTemplate(level));
+        dino->LevelsObj.emplace_back(level == played ? cityLevelTemplate(level) : nullptr);
     }
     dino->MyDinoPlaces = places;
     dino->_gEnvironment = environment;

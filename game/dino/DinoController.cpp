@@ -71,6 +71,8 @@ void DinoController::awake() {
         levelObj = engine::GameObject::instantiate(*templ, MyDinoPlaces.get());
         scr_LevelInfo = levelObj->getComponent<LevelInfo>();
         levelObj->setActive(true);
+    } else {
+        engine::logWarn("dino", "the scene has no content for level {}; the city stays empty", level);
     }
     if (model && model->parent() && static_cast<std::size_t>(level) <= mt_DinoPos.size() &&
         mt_DinoPos[static_cast<std::size_t>(level - 1)]) {

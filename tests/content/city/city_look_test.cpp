@@ -72,7 +72,9 @@ TEST_F(CityTest, LevelsRenderAsAColourfulCity) {
         });
         engine->runFrame(1.0f / 60.0f);
         ASSERT_TRUE(engine::Renderer::get().screenshot((scratch / s.file).string()));
-        if (keep && s.keep) ASSERT_TRUE(engine::Renderer::get().screenshot((std::filesystem::path(keep) / s.file).string()));
+        if (keep && s.keep) {
+            ASSERT_TRUE(engine::Renderer::get().screenshot((std::filesystem::path(keep) / s.file).string()));
+        }
         const engine::PixelImage img = engine::Renderer::get().capture();
         ASSERT_EQ(img.width, 1280);
         EXPECT_GT(colourCount(img), 40u) << "a varied picture, not a flat fill";

@@ -80,7 +80,9 @@ TEST_P(PrefabTable, TagLayerAndOneSimpleColliderOnTheRoot) {
     int renderers = 0;
     citytest::forEachInTree(*t, [&](GameObject& o) {
         EXPECT_EQ(o.getComponent<engine::Rigidbody>(), nullptr) << o.name() << ": the game adds the body on a hit";
-        if (&o != t) EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.name() << ": collider below the root";
+        if (&o != t) {
+            EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.name() << ": collider below the root";
+        }
         if (o.getComponent<engine::MeshRenderer>()) ++renderers;
     });
     EXPECT_GE(renderers, 4) << "a model made of several parts";
