@@ -615,9 +615,19 @@ void repaint(GameObject& o, const Scheme& scheme) {
 
 }  // namespace
 
+// The parts of a prefab share its layer, so cameras and per-layer draw distances treat the whole
+// object alike.
+static void shareLayer(GameObject& o, int layer) {
+    o.setLayer(layer);
+    for (std::size_t i = 0; i < o.childCount(); ++i) shareLayer(*o.child(i), layer);
+}
+
 void registerCityPrefabs() {
     for (const auto& [name, build] : builders()) {
-        engine::Resources::define(name, [build = build](GameObject& root) { build(root); });
+        engine::Resources::define(name, [build = build](GameObject& root) {
+            build(root);
+            shareLayer(root, root.layer());
+        });
     }
 }
 

@@ -237,6 +237,11 @@ Hud buildHud() {
 
 void buildGameScene(engine::Scene&) {
     applyCityRenderSettings();  // the environment brings the sun
+    // Small things fade out of view before buildings do: software GL draws every vertex.
+    engine::RenderSettings& look = engine::Renderer::get().settings();
+    look.layerCullDistances[layers::kProps] = 360.0f;
+    look.layerCullDistances[layers::kPeople] = 220.0f;
+    look.layerCullDistances[layers::kEnemies] = 500.0f;
 
     // The city environment with the battle arena; the controller switches it on.
     GameObject* environment = GameObject::create("_gEnvironment");

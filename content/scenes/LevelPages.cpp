@@ -461,7 +461,7 @@ void buildFailBanner(PlayArea& flow) {
 
 void buildShield(GameObject& canvas, PlayArea& flow) {
     PlayArea* screens = &flow;
-    engine::Button* shield = ui::button(canvas, "Btn_Shield", ui::kBottomRight, {-240.0f, 190.0f}, {120.0f, 80.0f},
+    engine::Button* shield = ui::button(canvas, "Btn_Shield", ui::kBottomRight, {-240.0f, 190.0f}, {160.0f, 80.0f},
                                         "SHIELD", glm::vec4(0.25f, 0.62f, 0.85f, 1.0f),
                                         [screens](GameObject&) { screens->EnableShieldPower(); });
     GameObject* bubble = ui::rect(shield->gameObject(), "ShieldCountBubble", ui::kTopRight, {14.0f, 14.0f},

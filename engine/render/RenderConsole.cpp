@@ -17,6 +17,19 @@ void registerRenderConsoleCommands() {
             return CommandResult::value(args[0]);
         },
         false);
+    Console::get().registerCommand(
+        "renderstats", "renderstats  (what the last frame drew)",
+        [](const std::vector<std::string>&) {
+            if (!Engine::exists()) return CommandResult::fail("renderstats: no engine");
+            const RenderStats& s = Renderer::get().stats();
+            const std::string line = "cameras " + std::to_string(s.cameras) + " drawCalls " + std::to_string(s.drawCalls) +
+                                     " meshInstances " + std::to_string(s.meshInstances) + " culled " +
+                                     std::to_string(s.culled) + " particles " + std::to_string(s.particles) +
+                                     " triangles2D " + std::to_string(s.triangles2D);
+            Console::get().print(line);
+            return CommandResult::value(line);
+        },
+        true);
 }
 
 }  // namespace engine
