@@ -2,6 +2,8 @@
 
 #include "content/city/CityPrefabs.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/LoadingScene.h"
+#include "content/scenes/MenuScene.h"
 #include "content/scenes/SampleScene.h"
 #include "engine/core/Engine.h"
 #include "game/DevCommands.h"
@@ -15,9 +17,11 @@ void registerContent() {
     registerCityPrefabs();
     engine::SceneManager& scenes = engine::Engine::get().scenes();
     scenes.registerScene("Ingame_BK", 2, buildGameScene);
+    registerLoadingScene();  // "Loading", build index 3
+    registerMenuScene();     // "Menu", build index 1
     scenes.registerScene("Sample", 100, buildSampleScene);
 }
 
-const char* firstScene() { return "Ingame_BK"; }
+const char* firstScene() { return "Menu"; }
 
 }  // namespace content

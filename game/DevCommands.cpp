@@ -181,9 +181,7 @@ CommandResult dump(const std::vector<std::string>&) {
         j["Is_GameStarted"] = p->Is_GameStarted;
         j["_isLC"] = p->_isLC;
     }
-    const std::string line = j.dump();
-    engine::Console::get().print(line);
-    return CommandResult::value(line);
+    return CommandResult::value(j.dump());
 }
 
 CommandResult count(const std::vector<std::string>& a) {

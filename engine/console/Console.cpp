@@ -234,6 +234,9 @@ int Console::runScript(const std::string& text, std::string* failure) {
             if (failure) *failure = fmt::format("line {}: {} ({})", number, r.output, line);
             return number;
         }
+        // What a command answers is shown, except the quiet checks of expect.
+        const std::vector<std::string> words = tokenize(line);
+        if (!r.output.empty() && !words.empty() && words[0] != "expect") print(r.output);
     }
     return 0;
 }
@@ -256,8 +259,7 @@ void Console::registerBuiltins() {
         print(out);
         return CommandResult{};
     });
-    registerCommand("echo", "echo TEXT...", [this](const std::vector<std::string>& a) {
-        print(joinWords(a, 0, a.size()));
+    registerCommand("echo", "echo TEXT...", [](const std::vector<std::string>& a) {
         return CommandResult::value(joinWords(a, 0, a.size()));
     }, true);
     registerCommand("load", "load SCENE", [](const std::vector<std::string>& a) {

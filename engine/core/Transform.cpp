@@ -13,7 +13,7 @@ namespace {
 float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0.0f) w += 360.0f;
-    if (w >= 360.0f - 1e-4f) w = 0.0f;
+    if (w >= 360.0f - 1e-4f || w == 0.0f) w = 0.0f;  // also turns -0 into 0
     return w;
 }
 

@@ -26,7 +26,6 @@ void registerRenderConsoleCommands() {
                                      " meshInstances " + std::to_string(s.meshInstances) + " culled " +
                                      std::to_string(s.culled) + " particles " + std::to_string(s.particles) +
                                      " triangles2D " + std::to_string(s.triangles2D);
-            Console::get().print(line);
             return CommandResult::value(line);
         },
         true);
