@@ -26,7 +26,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kTeleportShortOf = 14.0f;  // units left between the dinosaur and its target
+constexpr float kTeleportShortOf = 26.0f;  // units between the dinosaur (its pivot) and the target: clear of its head
 
 DinoController* dino() { return DinoController::myScript; }
 

@@ -227,8 +227,8 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     const glm::vec3 head = nodeOrigin(b, b.rig.head);
     const glm::vec3 chest = nodeOrigin(b, b.rig.body);
     auto* dino = root->addComponent<Dino_Obj>();
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 22.0f, height * 1.9f, 0.0f),
-                                     glm::vec3(hi.x + 30.0f, height * 0.4f, 0.0f)));
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 26.0f, height * 2.5f, 0.0f),
+                                     glm::vec3(hi.x + 40.0f, 0.0f, 0.0f)));
     dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 28.0f, height * 2.3f, 0.0f),
                                      glm::vec3(hi.x * 0.5f, height * 0.4f, 0.0f)));
     dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),

@@ -80,11 +80,12 @@ struct Hud {
 
 GameObject* missionRow(GameObject& panel, int index) {
     GameObject* row = ui::rect(panel, "MissionRow" + std::to_string(index), ui::kTopLeft,
-                               {12.0f, -12.0f - 40.0f * static_cast<float>(index)}, {276.0f, 36.0f});
+                               {12.0f, -12.0f - 40.0f * static_cast<float>(index)}, {356.0f, 36.0f});
     GameObject* tick = ui::rect(*row, "Tick", ui::kLeft, {0.0f, 0.0f}, {26.0f, 26.0f});
     ui::image(*tick, ui::kYellow, engine::Sprite::circle(32));
-    GameObject* label = ui::rect(*row, "Label", ui::kLeft, {36.0f, 0.0f}, {240.0f, 36.0f});
-    ui::text(*label, "", 22.0f, ui::kWhite, engine::HorizontalAlign::Left, engine::VerticalAlign::Middle, true);
+    GameObject* label = ui::rect(*row, "Label", ui::kLeft, {36.0f, 0.0f}, {320.0f, 36.0f});
+    ui::text(*label, "", 20.0f, ui::kWhite, engine::HorizontalAlign::Left, engine::VerticalAlign::Middle, true)
+        ->setWordWrap(false);
     return row;
 }
 
@@ -119,7 +120,7 @@ Hud buildHud() {
                           engine::VerticalAlign::Middle, true);
 
     // The mission panel: four rows, each a tick icon (child 0) and a label (child 1).
-    GameObject* panel = ui::rect(*canvas, "MissionPanel", ui::kTopRight, {-24.0f, -110.0f}, {300.0f, 180.0f});
+    GameObject* panel = ui::rect(*canvas, "MissionPanel", ui::kTopRight, {-24.0f, -110.0f}, {380.0f, 180.0f});
     ui::panel(*panel, glm::vec4(0.06f, 0.10f, 0.16f, 0.6f));
     for (int i = 0; i < 4; ++i) hud.missionRows.emplace_back(missionRow(*panel, i));
 
