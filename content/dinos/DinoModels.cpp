@@ -229,8 +229,8 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     auto* dino = root->addComponent<Dino_Obj>();
     dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 26.0f, height * 2.5f, 0.0f),
                                      glm::vec3(hi.x + 40.0f, 0.0f, 0.0f)));
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 28.0f, height * 2.3f, 0.0f),
-                                     glm::vec3(hi.x * 0.5f, height * 0.4f, 0.0f)));
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 40.0f, height * 3.3f, 0.0f),
+                                     glm::vec3(hi.x + 70.0f, 0.0f, 0.0f)));
     dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),
                                      glm::vec3(head.x + 40.0f, head.y * 0.5f, 0.0f)));
     engine::GameObject* target = makeChild("TargetPoint", *root);
