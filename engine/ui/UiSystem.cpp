@@ -164,6 +164,8 @@ void UiSystem::visitGraphics(const std::function<void(UiGraphic&, const ScreenRe
 void UiSystem::buildFrame() {
     m_drawList.clear();
     visitGraphics([this](UiGraphic& g, const ScreenRect& rect, float scale) {
+        // Fully transparent graphics (a fade overlay at rest) cost a blend of their whole area.
+        if (g.color().w <= 0.0f) return;
         g.buildGeometry(*this, m_drawList, rect, scale);
     });
 }
