@@ -13,6 +13,9 @@
 #include "game/level/Levelcompletepage.h"
 #include "game/level/PlayArea.h"
 #include "game/level/Text_Up.h"
+#include "game/camera/CameraStick.h"
+#include "game/enemies/projectiles/BulletGenrator.h"
+#include "game/enemies/projectiles/BulletType.h"
 
 namespace {
 
@@ -55,4 +58,8 @@ void registerGameStatics() {
     });
     TypeRegistry::registerStatics("Loading_RS", &Loading_RS::reflectStatics);
     TypeRegistry::registerStatics("Levelcompletepage", &Levelcompletepage::reflectStatics);
+    TypeRegistry::registerStatics("BulletType", &BulletType::reflectStatics);
+    TypeRegistry::registerStatics("BulletGenrator", &BulletGenrator::reflectStatics);
+    TypeRegistry::registerStatics("MyBullet", &DinoCollider::reflectStatics);
+    TypeRegistry::registerStatics("CameraStick", &CameraStick::reflectStatics);
 }

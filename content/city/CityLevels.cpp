@@ -4,9 +4,11 @@
 #include "content/city/CityEnvironment.h"
 #include "content/city/CityParts.h"
 #include "content/city/CityPrefabs.h"
+#include "content/enemies/EnemyPrefabs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/enemies/CreatEnemy.h"
 #include "game/level/LevelInfo.h"
 #include "game/world/WaypointMover.h"
 
@@ -398,7 +400,14 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
     }
 
     GameObject* spawns = city::group(root, "Spawns");
-    for (const vec3& p : layout.enemySpawns) city::group(*spawns, "AttackDinoSpawn", p, {0.0f, 180.0f, 0.0f});
+    // Each spawn point makes one rival for the level's list; every second one wears guns.
+    ensureEnemyPrefabs();
+    for (std::size_t i = 0; i < layout.enemySpawns.size(); ++i) {
+        GameObject* point = city::group(*spawns, "AttackDinoSpawn", layout.enemySpawns[i], {0.0f, 180.0f, 0.0f});
+        auto* spawner = point->addComponent<CreatEnemy>();
+        spawner->m_ObjType = CreatEnemy::e_ObjType::Animal;
+        spawner->Is_WithGuns = i % 2 == 1;
+    }
 }
 
 GameObject* cityLevelTemplate(int level) {

@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/dinos/DinoDesigns.h"
+#include "content/weapons/DinoWeapons.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoObjCollider.h"
 #include "game/dino/Dino_Obj.h"
@@ -260,6 +261,7 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     for (auto& clip : dinos::makeClips(b.bp, b.rig, std::string(kRigName) + "/")) player->addClip(std::move(clip));
     player->setDefaultClip("IdleNew");
     player->setPlayAutomatically(true);
+    weapons::addDinoWeapons(*root);
     return root;
 }
 

@@ -6,6 +6,7 @@
 #include "content/city/CityLevels.h"
 #include "content/city/LevelNavBuilder.h"
 #include "content/dinos/DinoModels.h"
+#include "content/scenes/BattleHud.h"
 #include "content/scenes/HudControls.h"
 #include "content/scenes/LevelPages.h"
 #include "engine/audio/AudioSource.h"
@@ -340,6 +341,8 @@ void buildGameScene(engine::Scene&) {
     play->MissionsObj_ui = hud.missionRows;
     GameObject* brief = GameObject::create("LevelMissionpage");
     brief->addComponent<LevelMissionpage>();
+    // The battle controls go first so the pages draw over them.
+    buildBattleHud({hud.canvas.get(), flow, dino, camera});
     buildLevelPages({hud.canvas.get(), flow, play, dino, brief});
 
     GameObject* texts = GameObject::create("TextUp");

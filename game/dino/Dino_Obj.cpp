@@ -1,6 +1,8 @@
 #include "game/dino/Dino_Obj.h"
 
 #include "game/dino/DinoController.h"
+#include "game/enemies/projectiles/BulletGenrator.h"
+#include "game/enemies/projectiles/RaycastShoot.h"
 #include "game/level/PlayArea.h"
 #include "game/state/MyGameprefs.h"
 
@@ -43,7 +45,9 @@ void Dino_Obj::reflect(engine::FieldVisitor& v) {
     Component::reflect(v);
     v.field("CamPos", CamPos);
     v.field("MyCannon", MyCannon);
+    v.field("ShootPoint", ShootPoint);
     v.field("TargetPoint", TargetPoint);
+    v.field("scr_raycast", scr_raycast);
     v.field("DinoMainHealth", DinoMainHealth);
     v.field("MakeDamage", MakeDamage);
     v.field("DinoHealth", DinoHealth);

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+class BulletGenrator;
+class RaycastShoot;
+
 class Dino_Obj : public engine::Component {
     ENGINE_COMPONENT(Dino_Obj)
 public:
@@ -14,7 +17,9 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> CamPos;    // camera anchors; [0] is the start view
     std::vector<engine::Ref<engine::GameObject>> MyCannon;  // cannon parts the aiming cameras pitch
+    std::vector<engine::Ref<BulletGenrator>> ShootPoint;    // muzzles that fire the pooled bullets
     engine::Ref<engine::GameObject> TargetPoint;            // aim point of the muzzles
+    std::vector<engine::Ref<RaycastShoot>> scr_raycast;     // flame nozzles
     float DinoMainHealth = 100.0f;
     float MakeDamage = 10.0f;
     float DinoHealth = 100.0f;

@@ -30,7 +30,7 @@ public:
     static constexpr float kRemoveDelay = 7.0f;
     // Score of a kill.
     static constexpr int kKillPoints = 100;
-    // Name of the enemy bullet pool object: its children are the pooled bullets.
+    // Name of the enemy bullet pool object, looked up when the level publishes no pools.
     static constexpr const char* kEnemyBulletPool = "AllBullets_Ai";
 
     e_AnimState m_AnimState = e_AnimState::Idle;
@@ -42,7 +42,7 @@ public:
     float mf_Health = 100.0f;
     engine::Ref<engine::GameObject> mg_HealthObj;   // fill of the health bar; its parent is the frame
     engine::Ref<engine::GameObject> mg_EnemyPoint;  // enemy marker, hidden until the battle starts
-    float _fDisttoRespond = 100.0f;                 // units: wakes when the player is this close
+    float _fDisttoRespond = 140.0f;                 // units: wakes when the player is this close
     bool mb_WithGuns = false;
     std::vector<engine::Ref<engine::GameObject>> mg_Guns;
     engine::Ref<engine::GameObject> mg_SmokeEffect;
@@ -77,6 +77,12 @@ public:
     void reflect(engine::FieldVisitor& v) override;
 
 private:
+    // Units the player must move before the chase is given a new destination.
+    static constexpr float kRetargetDistance = 0.5f;
+    // The chase path ends short of the player (a wall between them); never before a path is known.
+    bool playerOutOfReach() const;
+    // Sends the agent after `target` unless it is about where it already heads.
+    void headFor(const glm::vec3& target);
     // Puts the animation machine back to its entry state with no trigger pending.
     void rebind();
     // Sets a trigger unless its state is already playing (a stale trigger would win a later fade).
@@ -85,4 +91,7 @@ private:
     static engine::GameObject* player();
     // Launches pooled enemy bullet `index` from a fire point; false when the pool has no such bullet.
     static bool launchEnemyBullet(int index, const engine::GameObject& firePoint);
+
+    bool m_hasTarget = false;
+    glm::vec3 m_lastTarget{0.0f};
 };

@@ -14,6 +14,7 @@ public:
 
     engine::Ref<engine::ParticleEmitter> FireeEffect;  // flame effect
     engine::RaycastHit hit;                            // the last ray hit
+    engine::Ref<engine::GameObject> hitObject;         // the object of the last ray hit (console: hit)
     // Layers the flame ray can hit (the player's own colliders are left out by the set-up).
     int RayLayerMask = -1;
 

@@ -1,0 +1,20 @@
+#pragma once
+// The battle-phase parts of the game scene: the level's bullet pools, the shooting controls (fire
+// button, flamer button, camera stick), the camera button, and the touch aiming.
+#include "engine/core/GameObject.h"
+
+class PlayArea;
+class DinoController;
+
+namespace content {
+
+struct BattleHudContext {
+    engine::GameObject* canvas = nullptr;     // the HUD canvas
+    PlayArea* flow = nullptr;                 // gets mg_ShootingControls and mg_BtnFlammer
+    DinoController* dino = nullptr;
+    engine::GameObject* cameraRig = nullptr;  // the camera the camera button moves
+};
+
+void buildBattleHud(const BattleHudContext& context);
+
+}  // namespace content
