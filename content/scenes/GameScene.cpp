@@ -6,6 +6,7 @@
 #include "content/city/CityLevels.h"
 #include "content/city/LevelNavBuilder.h"
 #include "content/dinos/DinoModels.h"
+#include "content/enemies/EnemyPrefabs.h"
 #include "content/scenes/BattleHud.h"
 #include "content/scenes/HudControls.h"
 #include "content/scenes/LevelPages.h"
@@ -260,6 +261,7 @@ void buildGameScene(engine::Scene&) {
     body->setFreezeRotation(true, true, true);
     auto* dino = player->addComponent<DinoController>();
     for (int i = 0; i < kDinoCount; ++i) dino->MyDino.emplace_back(buildDinoModel(i, *player));
+    for (GameObject* rival : enemyAnimalTemplates()) dino->mg_AllAnimals.emplace_back(rival);
 
     GameObject* camera = GameObject::create("Main Camera", player);
     camera->setTag("MainCamera");

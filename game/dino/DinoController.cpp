@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Store.h"
+#include "game/dino/DinoObjCollider.h"
 #include "game/dino/Dino_Obj.h"
+#include "engine/physics/Collider.h"
 #include "game/enemies/AttackDino.h"
 #include "game/level/GameTimerHandler.h"
 #include "game/level/LevelInfo.h"
@@ -92,6 +94,14 @@ void DinoController::start() {
         setPose(*MyCameraa, *MainDino_player->CamPos[0]);
     }
     if (MainDino_player) m_ANim = MainDino_player->gameObject().getComponentInChildren<engine::ClipPlayer>(true);
+    setAttackColliders(false);
+}
+
+void DinoController::setAttackColliders(bool on) {
+    if (!MainDino_player) return;
+    for (DinoObjCollider* part : MainDino_player->gameObject().getComponentsInChildren<DinoObjCollider>(true)) {
+        for (engine::Collider* c : part->gameObject().getComponents<engine::Collider>()) c->setEnabled(on);
+    }
 }
 
 bool DinoController::anythingHeld() const {
@@ -220,11 +230,15 @@ void DinoController::JumpFalse() { Is_Jump = false; }
 void DinoController::Attack() {
     engine::logInfo("dino", "---- Attack");
     Is_Attack = true;
+    setAttackColliders(true);
     if (m_ANim) m_ANim->crossFade("Attack", 0.1f);
     invoke(&DinoController::MakeAttackFalse, 1.4f);
 }
 
-void DinoController::MakeAttackFalse() { Is_Attack = false; }
+void DinoController::MakeAttackFalse() {
+    Is_Attack = false;
+    setAttackColliders(false);
+}
 
 float DinoController::RefreshHealthBar() {
     float fill = 0.0f;

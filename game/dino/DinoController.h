@@ -91,4 +91,7 @@ private:
     void turn(float signWhenForward);
     void crossFadeUnlessJumping(const char* clip);
     bool anythingHeld() const;
+    // The body-part colliders (head, tail, legs) strike only during an attack; walking into
+    // things is the main body's contact, whose score is the level's damage score.
+    void setAttackColliders(bool on);
 };
