@@ -235,7 +235,9 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),
                                      glm::vec3(head.x + 40.0f, head.y * 0.5f, 0.0f)));
     engine::GameObject* target = makeChild("TargetPoint", *root);
-    target->transform().setLocalPosition(glm::vec3(60.0f, chest.y, 0.0f));
+    // Where the guns converge: low and about as far ahead as the rival dinosaurs stand to fight
+    // (they stop 40 units from the player), so a volley meets their bodies.
+    target->transform().setLocalPosition(glm::vec3(45.0f, 5.0f, 0.0f));
     dino->TargetPoint = target;
 
     engine::GameObject* shield = makeChild("ShieldEffect", *root);

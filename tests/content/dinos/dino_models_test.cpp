@@ -183,7 +183,7 @@ TEST_P(DinoModelTest, HasTheStructureTheGameUses) {
     EXPECT_GT(high.y, start.y);
     EXPECT_LT(high.x, start.x);
     ASSERT_TRUE(data->TargetPoint);
-    EXPECT_NEAR(data->TargetPoint->transform().localPosition().x, 60.0f, 5.0f);
+    EXPECT_NEAR(data->TargetPoint->transform().localPosition().x, 45.0f, 5.0f);
     ASSERT_EQ(data->mg_Guns.size(), 2u);
     for (const auto& g : data->mg_Guns) {
         ASSERT_TRUE(g);
