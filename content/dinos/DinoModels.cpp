@@ -226,7 +226,6 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     const glm::vec3 hi = toModel(b, b.bounds.max);
     const float height = hi.y;
     const glm::vec3 head = nodeOrigin(b, b.rig.head);
-    const glm::vec3 chest = nodeOrigin(b, b.rig.body);
     auto* dino = root->addComponent<Dino_Obj>();
     dino->CamPos.emplace_back(anchor(*root, "CamPos_Start", glm::vec3(lo.x - 26.0f, height * 2.5f, 0.0f),
                                      glm::vec3(hi.x + 40.0f, 0.0f, 0.0f)));
