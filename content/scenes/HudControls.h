@@ -2,6 +2,7 @@
 // Glue between the HUD's hold buttons and the dinosaur: the jump button jumps every frame it is
 // held (a held button jumps again once the previous jump is over).
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/HoldButton.h"
 
 namespace content {
@@ -14,6 +15,20 @@ public:
     void reflect(engine::FieldVisitor& v) override {
         Component::reflect(v);
         v.field("button", button);
+    }
+};
+
+// Hides its object once `target` is gone: the backdrop of a brief row whose row was removed.
+class HideWhenGone : public engine::Component {
+    ENGINE_COMPONENT(HideWhenGone)
+public:
+    engine::Ref<engine::GameObject> target;
+    void lateUpdate() override {
+        if (!target) gameObject().setActive(false);
+    }
+    void reflect(engine::FieldVisitor& v) override {
+        Component::reflect(v);
+        v.field("target", target);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/UiBuild.h"
+#include "content/scenes/HudControls.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -315,6 +316,7 @@ void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& pla
               ui::kWhite, HorizontalAlign::Left, true);
         brief->MissionsObj_ui.emplace_back(row);
         brief->entry.scalefrom_obj.emplace_back(back);
+        back->addComponent<HideWhenGone>()->target = row;
     }
     LevelMissionpage* page = brief;
     engine::Button* go = ui::button(briefObject, "MissionContinue", ui::kBottom, {0.0f, 64.0f}, {340.0f, 90.0f},
