@@ -184,14 +184,20 @@ GameObject* copyTree(const GameObject& source, GameObject* parent, Scene& scene,
 
 }  // namespace
 
-GameObject* GameObject::instantiate(const GameObject& original, GameObject* parent) {
+namespace {
+
+// The copy goes into the parent's scene (or the one objects are being made in). Lifecycle waits
+// until every copy exists, sits where it should and has its references redirected.
+GameObject* instantiateTree(const GameObject& original, GameObject* parent, const glm::vec3* position,
+                            const glm::quat* rotation) {
     Scene& scene = parent ? parent->scene() : Engine::get().scenes().creationScene();
     std::unordered_map<const Object*, Object*> map;
     std::vector<GameObject*> created;
-    // Lifecycle waits until every copy exists and its references are redirected.
     scene.suspendLifecycle();
     GameObject* root = copyTree(original, nullptr, scene, map, created);
     if (parent) root->transform().setParent(&parent->transform(), false);
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
     RemapVisitor remap(map);
     for (GameObject* o : created) {
         for (const auto& c : o->components()) c->reflect(remap);
@@ -200,22 +206,15 @@ GameObject* GameObject::instantiate(const GameObject& original, GameObject* pare
     return root;
 }
 
+}  // namespace
+
+GameObject* GameObject::instantiate(const GameObject& original, GameObject* parent) {
+    return instantiateTree(original, parent, nullptr, nullptr);
+}
+
 GameObject* GameObject::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                     GameObject* parent) {
-    Scene& scene = parent ? parent->scene() : Engine::get().scenes().creationScene();
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<GameObject*> created;
-    scene.suspendLifecycle();
-    GameObject* root = copyTree(original, nullptr, scene, map, created);
-    if (parent) root->transform().setParent(&parent->transform(), false);
-    root->transform().setPosition(position);
-    root->transform().setRotation(rotation);
-    RemapVisitor remap(map);
-    for (GameObject* o : created) {
-        for (const auto& c : o->components()) c->reflect(remap);
-    }
-    scene.resumeLifecycle(created);
-    return root;
+    return instantiateTree(original, parent, &position, &rotation);
 }
 
 GameObject* GameObject::instantiate(const std::string& resourceName) {
