@@ -55,8 +55,7 @@ GameObject* soundObject(GameObject& parent, const std::string& name, engine::Aud
 
 // The level the saved settings ask for, as the dinosaur controller will clamp it.
 int savedLevel() {
-    const int saved = engine::Store::current().getInt(MyGameprefs::Current1Level);
-    return saved < 1 || saved > kCityLevels ? 1 : saved;
+    return DinoController::ClampLevel(engine::Store::current().getInt(MyGameprefs::Current1Level), kCityLevels);
 }
 
 struct Hud {

@@ -33,16 +33,16 @@ void setPose(engine::GameObject& object, const engine::GameObject& pose) {
 
 }  // namespace
 
+int DinoController::ClampLevel(int saved, int levels) { return levels <= 0 ? 0 : std::clamp(saved, 1, levels); }
+
 int DinoController::LevelNumber() const {
     const int saved = engine::Store::current().getInt(MyGameprefs::Current1Level);
     const int levels = static_cast<int>(LevelsObj.size());
-    if (levels == 0) return 0;
-    if (saved < 1 || saved > levels) {
-        const int clamped = std::clamp(saved, 1, levels);
-        engine::logWarn("dino", "saved level {} is not 1 to {}; playing level {}", saved, levels, clamped);
-        return clamped;
+    const int played = ClampLevel(saved, levels);
+    if (played != 0 && played != saved) {
+        engine::logWarn("dino", "saved level {} is not 1 to {}; playing level {}", saved, levels, played);
     }
-    return saved;
+    return played;
 }
 
 void DinoController::awake() {

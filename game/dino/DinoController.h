@@ -75,6 +75,8 @@ public:
 
     // The level number the saved settings ask for, clamped to the levels the scene provides.
     int LevelNumber() const;
+    // A saved level clamped to 1..levels (0 when there are none): the one that is played.
+    static int ClampLevel(int saved, int levels);
 
     void awake() override;
     void start() override;
