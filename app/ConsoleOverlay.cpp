@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t kShownLines = 14;
 
-// Rich-text tags in typed or printed text are shown as typed.
-std::string plain(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '<' ? std::string("\xE2\x80\xB9") : std::string(1, c);
-    return out;
-}
-
 }  // namespace
 
 void ConsoleOverlay::ensureWidgets() {
@@ -73,8 +66,8 @@ void ConsoleOverlay::refresh() {
     std::string shown;
     const std::size_t first = m_history.size() > kShownLines ? m_history.size() - kShownLines : 0;
     for (std::size_t i = first; i < m_history.size(); ++i) shown += m_history[i] + "\n";
-    m_output->setText(plain(shown));
-    m_input->setText("> " + plain(m_line) + "_");
+    m_output->setText(shown);  // rich text is off: tags show as typed
+    m_input->setText("> " + m_line + "_");
 }
 
 void ConsoleOverlay::submit() {
