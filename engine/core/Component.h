@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 namespace engine {
@@ -54,6 +55,21 @@ struct InvokeKey {
     }
 };
 
+// Which per-frame passes a component type overrides; the scene keeps one list per pass, so a
+// component that only reacts to events costs nothing in the update passes.
+enum LifecyclePass : unsigned { kPassUpdate = 1u, kPassFixedUpdate = 2u, kPassLateUpdate = 4u };
+
+class Component;
+
+// The passes a type overrides, from the pointer-to-member types of its update functions: a type that
+// does not override `update` finds Component's, whose type is `void (Component::*)()`.
+template <class Update, class Fixed, class Late>
+constexpr unsigned lifecycleMaskOf() {
+    using Base = void (Component::*)();
+    return (std::is_same_v<Update, Base> ? 0u : kPassUpdate) | (std::is_same_v<Fixed, Base> ? 0u : kPassFixedUpdate) |
+           (std::is_same_v<Late, Base> ? 0u : kPassLateUpdate);
+}
+
 class Component : public Object {
 public:
     Component() = default;
@@ -66,6 +82,8 @@ public:
     virtual std::string_view typeName() const = 0;
     // A copy of this component for instantiate; supplied by ENGINE_COMPONENT (copy constructor).
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
+    // The LifecyclePass bits this type overrides; supplied by ENGINE_COMPONENT.
+    virtual unsigned lifecyclePasses() const = 0;
     // Declares the fields and operations that the console and instantiate see. Call the base first.
     virtual void reflect(FieldVisitor& visitor);
     std::string consoleValue() const override;
@@ -81,6 +99,8 @@ public:
     bool isActiveAndEnabled() const;
     // Destroyed this frame; gone at its end.
     bool isDestroyPending() const { return m_destroyPending; }
+    // Started, active and enabled, not destroyed: the frame passes call it.
+    bool isStartedAndLive() const { return m_started && m_enabledNotified && !m_destroyPending; }
 
     template <class T>
     T* getComponent() const;
@@ -167,4 +187,8 @@ public:                                                                         
     std::string_view typeName() const override { return #Type; }                             \
     std::unique_ptr<::engine::Component> cloneComponent() const override {                   \
         return std::make_unique<Type>(*this);                                                \
+    }                                                                                        \
+    unsigned lifecyclePasses() const override {                                              \
+        return ::engine::lifecycleMaskOf<decltype(&Type::update), decltype(&Type::fixedUpdate), \
+                                         decltype(&Type::lateUpdate)>();                     \
     }

@@ -127,6 +127,7 @@ void GameObject::destroy(Component* component, float delaySeconds) {
     component->m_destroyPending = true;
     component->gameObject().m_scene->m_destroyedComponents.push_back(component);
     component->gameObject().m_scene->m_hasDestroyed = true;
+    component->gameObject().m_scene->m_needsCompaction = true;
 }
 
 void GameObject::dontDestroyOnLoad(GameObject* object) {

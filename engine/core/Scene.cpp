@@ -20,7 +20,23 @@ GameObject* Scene::createObject(const std::string& name) {
 
 void Scene::registerObject(std::unique_ptr<GameObject> object) { m_objects.push_back(std::move(object)); }
 
-void Scene::registerComponent(Component* component) { m_components.push_back(component); }
+void Scene::registerComponent(Component* component) {
+    m_components.push_back(component);
+    const unsigned passes = component->lifecyclePasses();
+    if (passes & kPassUpdate) m_updaters.push_back(component);
+    if (passes & kPassFixedUpdate) m_fixedUpdaters.push_back(component);
+    if (passes & kPassLateUpdate) m_lateUpdaters.push_back(component);
+}
+
+void Scene::unregisterComponent(Component* component) {
+    auto drop = [component](std::vector<Component*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), component), list.end());
+    };
+    drop(m_components);
+    drop(m_updaters);
+    drop(m_fixedUpdaters);
+    drop(m_lateUpdaters);
+}
 
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> roots;
@@ -65,31 +81,37 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runUpdates() {
-    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->update();
+namespace {
+
+// One pass over the components that override it; the list may grow during the pass (instantiate),
+// and those newcomers wait for their start.
+template <class Fn>
+void runPass(const std::vector<Component*>& list, Fn&& call) {
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->isStartedAndLive()) call(*c);
     }
+}
+
+}  // namespace
+
+void Scene::runUpdates() {
+    runPass(m_updaters, [](Component& c) { c.update(); });
 }
 
 void Scene::runFixedUpdates() {
-    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->fixedUpdate();
-    }
+    runPass(m_fixedUpdaters, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runLateUpdates() {
-    for (std::size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c->m_started && c->m_enabledNotified && !c->m_destroyPending) c->lateUpdate();
-    }
+    runPass(m_lateUpdaters, [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->m_destroyPending) return;
     object->m_destroyPending = true;
     m_hasDestroyed = true;
+    m_needsCompaction = true;
     // No more updates or events for it; onDisable/onDestroy follow at the end of the frame.
     for (const auto& c : object->m_components) c->m_destroyPending = true;
     for (std::size_t i = 0; i < object->childCount(); ++i) markDestroyed(object->child(i));
@@ -110,6 +132,10 @@ void Scene::flushDestroyed() {
         }
         std::vector<Component*> single;
         single.swap(m_destroyedComponents);
+        for (Component* c : single) {
+            // Components destroyed alone leave their (surviving) object's list below.
+            if (!c->gameObject().m_destroyPending) m_componentOwners.push_back(&c->gameObject());
+        }
         dying.insert(dying.end(), single.begin(), single.end());
         for (Component* c : dying) {
             Engine::get().stopRoutinesOf(*c);
@@ -122,15 +148,19 @@ void Scene::flushDestroyed() {
             if (c->m_awoken) c->onDestroy();
         }
     }
+    // Most frames destroy nothing: then there is nothing to compact either.
+    if (!m_needsCompaction) return;
+    m_needsCompaction = false;
     auto dead = [](Component* c) { return c->m_destroyPending; };
-    m_components.erase(std::remove_if(m_components.begin(), m_components.end(), dead), m_components.end());
-    m_pendingStart.erase(std::remove_if(m_pendingStart.begin(), m_pendingStart.end(), dead), m_pendingStart.end());
-    for (const auto& o : m_objects) {
-        if (o->m_destroyPending) continue;
+    for (std::vector<Component*>* list : {&m_components, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters, &m_pendingStart}) {
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    }
+    for (GameObject* o : m_componentOwners) {
         auto& cs = o->m_components;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->m_destroyPending; }),
                  cs.end());
     }
+    m_componentOwners.clear();
     // Detach destroyed roots first so a surviving parent does not keep a child that is going.
     for (const auto& o : m_objects) {
         if (o->m_destroyPending) o->transform().detachFromParent();
@@ -144,11 +174,16 @@ void Scene::clear() {
     if (m_live) {
         for (const auto& o : m_objects) o->m_destroyPending = true;
         m_hasDestroyed = true;
+        m_needsCompaction = true;
         flushDestroyed();
     }
     m_components.clear();
+    m_updaters.clear();
+    m_fixedUpdaters.clear();
+    m_lateUpdaters.clear();
     m_pendingStart.clear();
     m_destroyedComponents.clear();
+    m_componentOwners.clear();
     m_objects.clear();
 }
 
@@ -168,13 +203,13 @@ void Scene::moveTree(GameObject* object, Scene& target) {
         m_objects.erase(it);
         owned->m_scene = &target;
         for (const auto& c : owned->m_components) {
-            m_components.erase(std::remove(m_components.begin(), m_components.end(), c.get()), m_components.end());
+            unregisterComponent(c.get());
             auto ps = std::find(m_pendingStart.begin(), m_pendingStart.end(), c.get());
             if (ps != m_pendingStart.end()) {
                 m_pendingStart.erase(ps);
                 target.m_pendingStart.push_back(c.get());
             }
-            target.m_components.push_back(c.get());
+            target.registerComponent(c.get());
         }
         target.m_objects.push_back(std::move(owned));
     }

@@ -56,6 +56,7 @@ private:
     friend class Component;
     void registerObject(std::unique_ptr<GameObject> object);
     void registerComponent(Component* component);
+    void unregisterComponent(Component* component);
     // Moves `object` and its subtree into `target` (dontDestroyOnLoad).
     void moveTree(GameObject* object, Scene& target);
     void markDestroyed(GameObject* object);
@@ -65,12 +66,18 @@ private:
     int m_buildIndex;
     bool m_live;
     bool m_building = false;
-    bool m_hasDestroyed = false;
+    bool m_hasDestroyed = false;     // a destroy is waiting for its onDisable/onDestroy
+    bool m_needsCompaction = false;  // destroyed objects or components are still in the lists
     int m_suspended = 0;
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_components;
+    std::vector<Component*> m_components;  // all, in creation order
+    // The components whose type overrides each pass, in creation order.
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_lateUpdaters;
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_destroyedComponents;
+    std::vector<GameObject*> m_componentOwners;  // surviving objects that lost a component this frame
 };
 
 // Progress of an asynchronous scene load: 0 → 0.9 when the new scene is built and waiting for

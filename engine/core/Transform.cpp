@@ -43,10 +43,29 @@ glm::vec3 Transform::toEuler(const glm::quat& q) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+namespace {
+// Change stamps come from one counter, so a newer change anywhere up the chain is always larger.
+std::uint64_t g_changeStamp = 1;
+}  // namespace
+
 void Transform::markDirty() {
-    ++m_version;
+    m_version = ++g_changeStamp;
+    markSubtreeDirty();
+}
+
+void Transform::markSubtreeDirty() {
     m_dirty = true;
-    for (Transform* c : m_children) c->markDirty();
+    // A dirty transform's subtree is dirty already: computing a world matrix cleans the
+    // ancestors first, never a child before its parent.
+    for (Transform* c : m_children) {
+        if (!c->m_dirty) c->markSubtreeDirty();
+    }
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = m_version;
+    for (const Transform* p = m_parent; p; p = p->m_parent) v = std::max(v, p->m_version);
+    return v;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

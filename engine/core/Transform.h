@@ -71,8 +71,9 @@ public:
     bool isChildOf(const Transform& other) const;
     std::size_t siblingIndex() const;
 
-    // Bumped whenever this transform's world pose may have changed (renderers and physics watch it).
-    std::uint64_t version() const { return m_version; }
+    // Grows whenever this transform's world pose may have changed, through its own change or an
+    // ancestor's (renderers and physics watch it).
+    std::uint64_t version() const;
 
     // Helpers for Euler conversion (degrees, Z then X then Y).
     static glm::quat fromEuler(const glm::vec3& deg);
@@ -82,6 +83,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void markDirty();
+    void markSubtreeDirty();
     void detachFromParent();
 
     GameObject* m_owner;
@@ -92,7 +94,7 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_dirty = true;
-    std::uint64_t m_version = 1;
+    std::uint64_t m_version = 1;  // change stamp of this transform's own last change
 };
 
 }  // namespace engine

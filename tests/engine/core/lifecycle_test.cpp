@@ -110,6 +110,75 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEnd) {
     EXPECT_FALSE(kidRef);
 }
 
+// The per-pass lists: a type gets the passes it (or a base between it and Component) overrides,
+// whatever the access of the override, and components run in creation order within each pass.
+class UpdatingBase : public Component {
+public:
+    void update() override { note("update"); }
+
+protected:
+    void note(const char* what) {
+        if (g_calls) g_calls->push_back(name() + "." + what);
+    }
+};
+
+class InheritsUpdate : public UpdatingBase {
+    ENGINE_COMPONENT(InheritsUpdate)
+};
+
+class PrivateLate : public Component {
+    ENGINE_COMPONENT(PrivateLate)
+private:
+    void lateUpdate() override {
+        if (g_calls) g_calls->push_back(name() + ".lateUpdate");
+    }
+};
+
+class OnlyFixed : public Component {
+    ENGINE_COMPONENT(OnlyFixed)
+public:
+    void fixedUpdate() override {
+        if (g_calls) g_calls->push_back(name() + ".fixedUpdate");
+    }
+};
+
+TEST_F(LifecycleTest, EachPassReachesTheTypesThatOverrideIt) {
+    EXPECT_EQ(InheritsUpdate().lifecyclePasses(), kPassUpdate);
+    EXPECT_EQ(PrivateLate().lifecyclePasses(), kPassLateUpdate);
+    EXPECT_EQ(OnlyFixed().lifecyclePasses(), kPassFixedUpdate);
+    EXPECT_EQ(Recorder().lifecyclePasses(), kPassUpdate | kPassLateUpdate);
+
+    GameObject::create("A")->addComponent<InheritsUpdate>();
+    GameObject::create("B")->addComponent<PrivateLate>();
+    GameObject* c = GameObject::create("C");
+    c->addComponent<OnlyFixed>();
+    c->addComponent<Recorder>();
+    frame();  // 1/60 s: no fixed step yet
+    EXPECT_EQ(take(), (Calls{"C.awake", "C.onEnable", "C.start", "A.update", "C.update", "B.lateUpdate", "C.lateUpdate"}));
+    frame();  // the accumulated 2/60 s hold one 0.02 s step
+    EXPECT_EQ(take(), (Calls{"C.fixedUpdate", "A.update", "C.update", "B.lateUpdate", "C.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ADestroyedComponentLeavesItsObjectAndEveryPass) {
+    GameObject* a = GameObject::create("A");
+    Recorder* gone = a->addComponent<Recorder>();
+    a->addComponent<InheritsUpdate>();
+    GameObject::create("B")->addComponent<Recorder>();
+    frame();
+    take();
+    GameObject::destroy(gone);
+    frame();
+    EXPECT_EQ(take(), (Calls{"A.update", "B.update", "B.lateUpdate", "A.onDisable", "A.onDestroy"}));
+    ASSERT_EQ(a->components().size(), 1u);
+    EXPECT_EQ(a->components()[0]->typeName(), "InheritsUpdate");
+    frame();
+    EXPECT_EQ(take(), (Calls{"A.update", "B.update", "B.lateUpdate"}));
+    // Survivors moved to the persistent scene keep their passes, and run once, not twice.
+    GameObject::dontDestroyOnLoad(a);
+    frame();
+    EXPECT_EQ(take(), (Calls{"A.update", "B.update", "B.lateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     GameObject* a = GameObject::create("A");
     Ref<GameObject> ref(a);

@@ -80,5 +80,44 @@ TEST(TransformTest, TranslateInSelfSpaceFollowsRotation) {
     expectVec(o->transform().position(), {2, 0, 2});
 }
 
+// Renderers and physics cache a transform's version and skip the work while it stands still: every
+// change up the chain must show, also when the child's matrix was not read in between.
+TEST(TransformTest, VersionGrowsWithEveryChangeUpTheChain) {
+    Engine engine;
+    GameObject* root = GameObject::create("Root");
+    GameObject* mid = GameObject::create("Mid", root);
+    GameObject* leaf = GameObject::create("Leaf", mid);
+    Transform& t = leaf->transform();
+    std::uint64_t seen = t.version();
+    auto changed = [&] {
+        const std::uint64_t now = t.version();
+        const bool grew = now > seen;
+        seen = now;
+        return grew;
+    };
+    root->transform().setPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(changed());
+    // Twice more without reading the leaf in between: its subtree is still dirty.
+    root->transform().setPosition({2.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(changed());
+    mid->transform().setLocalPosition({0.0f, 3.0f, 0.0f});
+    EXPECT_TRUE(changed());
+    expectVec(t.position(), {2.0f, 3.0f, 0.0f});
+    EXPECT_FALSE(changed());
+    // Moved under a parent that has not changed for a long time.
+    GameObject* other = GameObject::create("Other");
+    other->transform().setPosition({0.0f, 0.0f, 5.0f});
+    root->transform().setPosition({4.0f, 0.0f, 0.0f});
+    changed();
+    leaf->transform().setParent(&other->transform(), false);
+    EXPECT_TRUE(changed());
+    expectVec(t.position(), {0.0f, 0.0f, 5.0f});
+    root->transform().setPosition({9.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(changed());  // no longer its ancestor
+    other->transform().setPosition({0.0f, 1.0f, 5.0f});
+    EXPECT_TRUE(changed());
+    expectVec(t.position(), {0.0f, 1.0f, 5.0f});
+}
+
 }  // namespace
 }  // namespace engine
