@@ -8,7 +8,7 @@ namespace engine {
 
 AnimationSystem::AnimationSystem() {
     m_hook = Engine::get().addHook(
-        FramePhase::Update, [this] { tick(Time::deltaTime()); }, kHookOrder);
+        FramePhase::Update, [this] { tick(Time::deltaTime()); }, kHookOrder, FrameSection::Animation);
 }
 
 AnimationSystem::~AnimationSystem() {

@@ -11,7 +11,8 @@ namespace engine {
 
 AudioDevice::AudioDevice() {
     AudioListener::registerStatics();
-    m_hook = Engine::get().addHook(FramePhase::EndOfFrame, [this] { endOfFrame(Engine::get().unscaledDeltaTime()); });
+    m_hook = Engine::get().addHook(
+        FramePhase::EndOfFrame, [this] { endOfFrame(Engine::get().unscaledDeltaTime()); }, 0, FrameSection::Audio);
 }
 
 AudioDevice::~AudioDevice() {

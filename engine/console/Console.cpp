@@ -287,6 +287,37 @@ void Console::registerBuiltins() {
     registerCommand("scene", "scene", [](const std::vector<std::string>&) {
         return CommandResult::value(Engine::get().scenes().activeScene().name());
     }, true);
+    registerCommand(
+        "framestats",
+        "framestats [reset | last | from SCENE | until SCENE [N]]  (real time per frame and per system since the reset)",
+        [](const std::vector<std::string>& a) {
+            FrameStats& stats = Engine::get().frameStats();
+            const std::vector<FrameRecord> frames = stats.frames();
+            if (a.empty()) return CommandResult::value(FrameStats::summarize(frames).text());
+            if (a.size() == 1 && a[0] == "reset") {
+                stats.reset();
+                return CommandResult{};
+            }
+            if (a.size() == 1 && a[0] == "last") {
+                if (frames.empty()) return CommandResult::fail("framestats: no frame since the reset");
+                return CommandResult::value(FrameStats::summarize(frames, frames.size() - 1).text());
+            }
+            if (a.size() == 2 && a[0] == "from") {
+                // The frames from the first one spent in SCENE to the last (e.g. everything after PLAY).
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    if (frames[i].sceneName == a[1]) return CommandResult::value(FrameStats::summarize(frames, i).text());
+                }
+                return CommandResult::fail(fmt::format("framestats: no frame in scene \"{}\" since the reset", a[1]));
+            }
+            long long n = 1;
+            if ((a.size() == 2 || a.size() == 3) && a[0] == "until" && (a.size() == 2 || (parseInt(a[2], n) && n >= 1))) {
+                const double seconds = stats.secondsUntilScene(a[1], static_cast<int>(n));
+                if (seconds < 0.0) return CommandResult::fail(fmt::format("framestats: scene \"{}\" not reached", a[1]));
+                return CommandResult::value(formatFloat(seconds));
+            }
+            return CommandResult::fail("usage: framestats [reset | last | from SCENE | until SCENE [N]]");
+        },
+        true);
     registerCommand("timescale", "timescale [VALUE]", [](const std::vector<std::string>& a) {
         if (a.size() == 1) {
             double v = 0.0;

@@ -51,9 +51,9 @@ void Engine::setTimeScale(float scale) {
     m_timeScale = scale;
 }
 
-HookId Engine::addHook(FramePhase phase, std::function<void()> fn, int order) {
+HookId Engine::addHook(FramePhase phase, std::function<void()> fn, int order, FrameSection section) {
     const HookId id = m_nextHookId++;
-    Hook hook{id, phase, order, std::move(fn)};
+    Hook hook{id, phase, order, std::move(fn), section};
     auto at = std::upper_bound(m_hooks.begin(), m_hooks.end(), hook, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -71,7 +71,9 @@ void Engine::runHooks(FramePhase phase) {
     for (std::size_t i = 0; i < m_hooks.size(); ++i) {
         if (m_hooks[i].phase != phase || !m_hooks[i].fn) continue;
         auto fn = m_hooks[i].fn;  // a hook may add or remove hooks
+        m_frameStats.push(m_hooks[i].section);
         fn();
+        m_frameStats.pop();
     }
 }
 
@@ -81,16 +83,22 @@ void Engine::runFrame(float unscaledDeltaSeconds) {
     m_deltaTime = unscaledDeltaSeconds * m_timeScale;
     m_unscaledTime += unscaledDeltaSeconds;
     m_time += m_deltaTime;
+    const Scene& active = m_scenes->activeScene();
+    m_frameStats.beginFrame(m_frameCount, active.buildIndex(), active.name());
 
     runHooks(FramePhase::BeginFrame);
+    m_frameStats.push(FrameSection::Scripts);
     for (Scene* s : m_scenes->liveScenes()) s->runStarts();
+    m_frameStats.pop();
 
     m_fixedAccumulator += m_deltaTime;
     int steps = 0;
     while (m_fixedAccumulator + kTimeEpsilon >= kFixedDeltaTime && steps < kMaxFixedSteps) {
         m_fixedAccumulator -= kFixedDeltaTime;
         m_inFixedStep = true;
+        m_frameStats.push(FrameSection::Scripts);
         for (Scene* s : m_scenes->liveScenes()) s->runFixedUpdates();
+        m_frameStats.pop();
         runHooks(FramePhase::FixedStep);
         m_inFixedStep = false;
         ++steps;
@@ -98,19 +106,28 @@ void Engine::runFrame(float unscaledDeltaSeconds) {
     if (steps == kMaxFixedSteps) m_fixedAccumulator = std::min<double>(m_fixedAccumulator, kFixedDeltaTime);
     if (m_fixedAccumulator < 0.0) m_fixedAccumulator = 0.0;
 
+    m_frameStats.push(FrameSection::Scripts);
     for (Scene* s : m_scenes->liveScenes()) s->runStarts();
     for (Scene* s : m_scenes->liveScenes()) s->runUpdates();
+    m_frameStats.pop();
     runHooks(FramePhase::Update);
+    m_frameStats.push(FrameSection::Scripts);
     runDelayedCalls();
     runRoutines();
     for (Scene* s : m_scenes->liveScenes()) s->runLateUpdates();
+    m_frameStats.pop();
     runHooks(FramePhase::LateUpdate);
     runHooks(FramePhase::Render);
 
+    m_frameStats.push(FrameSection::Scripts);
     for (Scene* s : m_scenes->liveScenes()) s->flushDestroyed();
+    m_frameStats.pop();
+    m_frameStats.push(FrameSection::Loading);
     m_scenes->processPendingLoads();
+    m_frameStats.pop();
     runHooks(FramePhase::EndOfFrame);
     m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const Hook& h) { return !h.fn; }), m_hooks.end());
+    m_frameStats.endFrame();
     ++m_frameCount;
 }
 

@@ -18,6 +18,7 @@
 // Changes made during a phase (instantiate, destroy, activate) never invalidate the iteration:
 // new components join from the next phase that starts them, destroys wait for step 8.
 #include "engine/core/Component.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Scene.h"
 
 #include <cstdint>
@@ -52,8 +53,9 @@ public:
     // Runs one frame that took `unscaledDeltaSeconds` of real time.
     void runFrame(float unscaledDeltaSeconds);
 
-    // Joins a phase of every frame; lower `order` runs first. Returns an id for removeHook.
-    HookId addHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    // Joins a phase of every frame; lower `order` runs first; its time is charged to `section` in
+    // frameStats(). Returns an id for removeHook.
+    HookId addHook(FramePhase phase, std::function<void()> fn, int order = 0, FrameSection section = FrameSection::Other);
     void removeHook(HookId id);
 
     // Time (read through engine::Time).
@@ -77,6 +79,10 @@ public:
     void stopRoutine(RoutineId id);
     void stopRoutinesOf(const Component& owner);
     std::size_t routineCount() const;
+
+    // Real time per frame and per engine system, for the last frames.
+    FrameStats& frameStats() { return m_frameStats; }
+    const FrameStats& frameStats() const { return m_frameStats; }
 
     // Template store of Resources (a scene that never runs the lifecycle).
     Scene& templateScene() { return *m_templates; }
@@ -115,6 +121,7 @@ private:
         FramePhase phase;
         int order;
         std::function<void()> fn;
+        FrameSection section;
     };
     struct Delayed {
         std::uint64_t id;
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<Scene> m_templates;
     std::vector<Hook> m_hooks;
     HookId m_nextHookId = 1;
+    FrameStats m_frameStats;
 
     float m_deltaTime = 0.0f;
     float m_unscaledDeltaTime = 0.0f;

@@ -71,7 +71,7 @@ InputState::InputState() {
     m_bindings["Cancel"] = {{Key::Escape}, {SDL_CONTROLLER_BUTTON_B}};
     // Lowest order: every other BeginFrame hook (and all of the frame) sees this frame's input.
     m_hook = Engine::get().addHook(
-        FramePhase::BeginFrame, [this] { beginFrame(Engine::get().unscaledDeltaTime()); }, -1000);
+        FramePhase::BeginFrame, [this] { beginFrame(Engine::get().unscaledDeltaTime()); }, -1000, FrameSection::Input);
 }
 
 InputState::~InputState() {

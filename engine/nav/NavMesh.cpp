@@ -44,7 +44,8 @@ void NavMesh::DtCrowdDeleter::operator()(dtCrowd* p) const {
 NavMesh::NavMesh() : m_filter(std::make_unique<dtQueryFilter>()) {
     m_filter->setIncludeFlags(navbuild::kWalkFlag);
     m_filter->setExcludeFlags(0);
-    m_hook = Engine::get().addHook(FramePhase::Update, [this] { updateAgents(Time::deltaTime()); });
+    m_hook = Engine::get().addHook(
+        FramePhase::Update, [this] { updateAgents(Time::deltaTime()); }, 0, FrameSection::Navigation);
 }
 
 NavMesh::~NavMesh() {

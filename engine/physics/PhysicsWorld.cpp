@@ -101,7 +101,8 @@ PhysicsWorld::PhysicsWorld() {
     m_world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Statics keep their bounds until we move them (updateSingleAabb), which saves a pass per step.
     m_world->setForceUpdateAllAabbs(false);
-    m_hook = Engine::get().addHook(FramePhase::FixedStep, [this] { step(Engine::kFixedDeltaTime); });
+    m_hook = Engine::get().addHook(
+        FramePhase::FixedStep, [this] { step(Engine::kFixedDeltaTime); }, 0, FrameSection::Physics);
 }
 
 PhysicsWorld::~PhysicsWorld() {

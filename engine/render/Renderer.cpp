@@ -44,14 +44,14 @@ glm::u8vec4 PixelImage::at(int x, int y) const {
 
 Renderer::Renderer() : m_draw2D(std::make_unique<Draw2DQueue>()) {
     Engine& engine = Engine::get();
-    m_hooks.push_back(engine.addHook(FramePhase::BeginFrame, [this] { m_draw2D->clearFrame(); }));
+    m_hooks.push_back(engine.addHook(FramePhase::BeginFrame, [this] { m_draw2D->clearFrame(); }, 0, FrameSection::Draw));
     m_hooks.push_back(engine.addHook(FramePhase::Update, [this] {
         const float dt = Time::deltaTime();
         // Copy: a particle system may not change the list, but be safe against re-entrancy.
         const std::vector<ParticleEmitter*> emitters = m_emitters;
         for (ParticleEmitter* e : emitters) e->simulate(dt);
     }));
-    m_hooks.push_back(engine.addHook(FramePhase::Render, [this] { renderFrame(); }, kRenderHookOrder));
+    m_hooks.push_back(engine.addHook(FramePhase::Render, [this] { renderFrame(); }, kRenderHookOrder, FrameSection::Draw));
 }
 
 Renderer::~Renderer() {

@@ -32,7 +32,8 @@ float eased(const TweenState& s, float p) {
 
 TweenRunner::TweenRunner() {
     m_hook = Engine::get().addHook(
-        FramePhase::Update, [this] { tick(Time::deltaTime(), Time::unscaledDeltaTime()); }, kHookOrder);
+        FramePhase::Update, [this] { tick(Time::deltaTime(), Time::unscaledDeltaTime()); }, kHookOrder,
+        FrameSection::Scripts);
 }
 
 TweenRunner::~TweenRunner() {

@@ -52,7 +52,7 @@ T* findActiveComponent(std::string_view name) {
 }  // namespace
 
 UiSystem::UiSystem() : m_backend(makeDefaultUiBackend()) {
-    m_renderHook = Engine::get().addHook(FramePhase::Render, [this] { render(); }, 100);
+    m_renderHook = Engine::get().addHook(FramePhase::Render, [this] { render(); }, 100, FrameSection::UI);
 }
 
 UiSystem::~UiSystem() {
