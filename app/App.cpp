@@ -21,7 +21,14 @@ namespace app {
 
 App::App(Options options) : m_options(std::move(options)) {}
 
+namespace {
+
+constexpr const char* kWindowSizeKey = "WindowSize";  // "WxH" of the last windowed (not full-screen) run
+
+}  // namespace
+
 App::~App() {
+    rememberWindowSize();
     m_engine.reset();
     engine::Store::setCurrent(nullptr);
     engine::Log::openFile("");
@@ -57,9 +64,38 @@ bool App::init() {
     return true;
 }
 
+WindowSize App::chooseWindowSize() const {
+    if (!m_options.window.empty()) {
+        if (auto size = parseWindowSize(m_options.window)) return *size;
+    }
+    if (m_store.hasKey(kWindowSizeKey)) {
+        const std::string saved = m_store.getString(kWindowSizeKey);
+        if (auto size = parseWindowSize(saved)) return *size;
+        engine::logWarn("app", "ignoring saved {}=\"{}\" (not WxH within 320x200..16384x16384), using 1280x800",
+                        kWindowSizeKey, saved);
+    }
+    return WindowSize{1280, 800};
+}
+
+void App::rememberWindowSize() {
+    if (!m_windowed || !m_engine) return;
+    engine::Renderer* renderer = engine::Renderer::find();
+    if (!renderer || renderer->isHeadless() || renderer->isFullscreen()) return;
+    const glm::ivec2 size = renderer->windowSize();
+    const std::string text = fmt::format("{}x{}", size.x, size.y);
+    if (!parseWindowSize(text) || m_store.getString(kWindowSizeKey) == text) return;
+    m_store.setString(kWindowSizeKey, text);
+}
+
 bool App::initPlatform() {
     engine::RenderOptions render;
     render.headless = !m_windowed;
+    if (m_windowed) {
+        const WindowSize size = chooseWindowSize();
+        render.width = size.width;
+        render.height = size.height;
+        render.fullscreen = m_options.fullscreen;
+    }
     render.vsync = m_options.script.empty();  // scripts run as fast as they can
     if (!engine::Renderer::get().init(render)) {
         std::fprintf(stderr, "dinostomp: cannot open a window (see the log); try --headless\n");

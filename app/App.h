@@ -25,6 +25,10 @@ private:
     // One frame of `seconds` real time: events, simulation, drawing.
     void frame(float seconds);
     void pumpEvents();
+    // --window, else the saved size, else 1280x800.
+    WindowSize chooseWindowSize() const;
+    // Saves the window's size for the next start (windowed, not full screen).
+    void rememberWindowSize();
 
     Options m_options;
     std::string m_dataDir;

@@ -2,6 +2,7 @@
 // The command line of the dinostomp binary.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -12,7 +13,16 @@ struct Options {
     std::string dataDir;         // saved settings and log; default $XDG_DATA_HOME/dinostomp
     std::string configUrl;       // remote configuration server; empty: built-in defaults
     std::optional<int> frames;   // stop after this many frames
+    std::string window;          // window size "WxH" in screen units; empty: the saved size, else 1280x800
+    bool fullscreen = false;     // start in desktop full screen
 };
+
+// A window size written "WxH" (e.g. "1280x800"), each side 320 to 16384; nothing for anything else.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<WindowSize> parseWindowSize(std::string_view text);
 
 // Parses argv. On a bad command line prints one line to stderr and returns exit code 2 in
 // `exitCode`; on --help prints usage and returns 0 there. Otherwise exitCode stays empty.
