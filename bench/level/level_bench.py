@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Whole-game figures: frame time while walking, peak memory, PLAY -> playable, launch -> menu.
+
+Drives the real binary through console scripts, the way a player walks (the run axis held, a slight
+turn), and reads the game's own per-frame timing (`framestats`). Every figure is printed beside the
+Sample scene's in the same run, so figures taken on different machines can be compared.
+
+    bench/level/level_bench.py --binary build/release/dinostomp            # everything, 2 cores
+    bench/level/level_bench.py --only walk --levels 8 --cores 0 --headless-only
+
+Windowed runs use Mesa's software GL without an X server (SDL_VIDEODRIVER=offscreen); `--cores`
+pins the process (taskset) and sets LP_NUM_THREADS to match, as a two-core player machine would be.
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SUMMARY = re.compile(r"frames (\d+) fps ([\d.]+) mean ([\d.]+) median ([\d.]+) p95 ([\d.]+) max ([\d.]+) ms")
+
+
+def walk_script(level, frames, battle):
+    lines = [
+        "pref set-int GameModeA 0",
+        f"pref set-int CurrentThemeLevelC {level}",
+        "load Ingame_BK",
+        "frames 3",
+        "call PlayArea.HintClose",
+        "frames 60",
+    ]
+    if battle:
+        # The city targets marked done: the fade, the hint, then the arena.
+        kinds = ["Robots", "Tanker", "Drones", "Trees", "Containers", "WoodenBox", "House", "Soldier", "OilTankers"]
+        lines += [f"set DinoCollider.Count_{k} 99" for k in kinds]
+        lines += ["call DinoCollider.TargetCheck", "wait 5", "click HintContinue", "frames 60"]
+    lines += ["axis Vertical 0.9", "axis Horizontal 0.2", "framestats reset", f"frames {frames}", "framestats"]
+    return lines
+
+
+def sample_script(frames):
+    return ["load Sample", "frames 30", "framestats reset", f"frames {frames}", "framestats"]
+
+
+def load_script(level):
+    # From the menu: the first Menu frame after start-up, then PLAY until the level's first frame.
+    return [
+        "frames 1",
+        "framestats until Menu 1",
+        f"pref set-int CurrentThemeLevelC {level}",
+        "load Menu",
+        "frames 5",
+        "framestats reset",
+        "click LevelPlay",
+        "wait 6",
+        "framestats until Ingame_BK 1",
+        "framestats from Loading",
+    ]
+
+
+def run(binary, lines, headless, cores, size, data_dir):
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+        script = f.name
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+    cmd = [binary, "--script", script, "--data-dir", data_dir]
+    if headless:
+        cmd.append("--headless")
+    elif size:
+        cmd += ["--window", size]
+    if cores:
+        env["LP_NUM_THREADS"] = str(len(cores.split(",")))
+        cmd = ["taskset", "-c", cores] + cmd
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    out, err = proc.communicate()
+    os.unlink(script)
+    if proc.returncode != 0:
+        sys.exit(f"level_bench: {' '.join(cmd)} failed ({proc.returncode}):\n{err[-2000:]}")
+    return out.splitlines()
+
+
+def summary(lines):
+    for line in reversed(lines):
+        m = SUMMARY.search(line)
+        if m:
+            return {"fps": float(m[2]), "mean": float(m[3]), "median": float(m[4]), "p95": float(m[5]),
+                    "max": float(m[6]), "line": line}
+    return None
+
+
+def median_of(results, key):
+    return statistics.median(r[key] for r in results)
+
+
+def measure_walk(args, label, lines, headless, data_dir):
+    results = []
+    for _ in range(args.runs):
+        out = run(args.binary, lines, headless, args.cores, args.window, data_dir)
+        s = summary(out)
+        if not s:
+            sys.exit(f"level_bench: no framestats line from {label}:\n" + "\n".join(out[-5:]))
+        results.append(s)
+    mode = "headless" if headless else f"window {args.window or '1280x800'}"
+    print(f"{label:<12} {mode:<18} fps {median_of(results, 'fps'):8.1f}  frame mean {median_of(results, 'mean'):7.3f} ms"
+          f"  p95 {median_of(results, 'p95'):7.3f}  max {median_of(results, 'max'):8.3f}")
+    if args.verbose:
+        for r in results:
+            print("    " + r["line"])
+    return results
+
+
+def measure_peak(args, label, lines, headless, data_dir):
+    # One process per figure so ru_maxrss is that process's own peak.
+    code = (
+        "import os,resource,subprocess,sys;"
+        "p=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL,env=os.environ);"
+        "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)"
+    )
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+        script = f.name
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+    cmd = [args.binary, "--script", script, "--data-dir", data_dir]
+    if headless:
+        cmd.append("--headless")
+    elif args.window:
+        cmd += ["--window", args.window]
+    if args.cores:
+        env["LP_NUM_THREADS"] = str(len(args.cores.split(",")))
+        cmd = ["taskset", "-c", args.cores] + cmd
+    peaks = []
+    for _ in range(args.runs):
+        out = subprocess.run([sys.executable, "-c", code] + cmd, env=env, capture_output=True, text=True)
+        peaks.append(int(out.stdout.strip() or 0))
+    os.unlink(script)
+    mode = "headless" if headless else "window"
+    print(f"{label:<12} {mode:<18} peak memory {statistics.median(peaks) / 1024:7.1f} MB")
+
+
+def measure_load(args, level, headless, data_dir):
+    menu, play, worst = [], [], []
+    for _ in range(args.runs):
+        out = run(args.binary, load_script(level), headless, args.cores, args.window, data_dir)
+        numbers = [line for line in out if re.fullmatch(r"[\d.]+", line.strip())]
+        s = summary(out)
+        if len(numbers) < 2 or not s:
+            sys.exit("level_bench: unexpected load output:\n" + "\n".join(out[-6:]))
+        menu.append(float(numbers[0]))
+        play.append(float(numbers[1]))
+        worst.append(s["max"])
+    mode = "headless" if headless else "window"
+    print(f"level {level:<6} {mode:<18} launch->menu {statistics.median(menu):6.3f} s  PLAY->playable "
+          f"{statistics.median(play):6.3f} s  longest frame from the loading page {statistics.median(worst):8.1f} ms")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", default="build/release/dinostomp")
+    ap.add_argument("--levels", default="1,8,15")
+    ap.add_argument("--cores", default="0,1", help="taskset CPU list; '' for no pinning")
+    ap.add_argument("--window", default="", help="window size WxH for windowed runs (default: the game's)")
+    ap.add_argument("--frames", type=int, default=300, help="frames measured per walk")
+    ap.add_argument("--runs", type=int, default=3, help="runs per figure (the median is printed)")
+    ap.add_argument("--only", choices=["walk", "battle", "memory", "load"], action="append")
+    ap.add_argument("--headless-only", action="store_true")
+    ap.add_argument("--window-only", action="store_true")
+    ap.add_argument("--verbose", action="store_true", help="print every run's framestats line")
+    args = ap.parse_args()
+    if not os.access(args.binary, os.X_OK):
+        sys.exit(f"level_bench: no binary at {args.binary} (build the release preset first)")
+    levels = [int(x) for x in args.levels.split(",") if x]
+    modes = [m for m in (True, False) if not (m and args.window_only) and not (not m and args.headless_only)]
+    parts = args.only or ["walk", "battle", "memory", "load"]
+    with tempfile.TemporaryDirectory() as data_dir:
+        # A first run fills any per-level caches, as a player's second game would find them.
+        run(args.binary, load_script(levels[0]), True, "", "", data_dir)
+        print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians)")
+        for headless in modes:
+            if "walk" in parts or "battle" in parts:
+                measure_walk(args, "Sample", sample_script(args.frames), headless, data_dir)
+            for level in levels:
+                if "walk" in parts:
+                    measure_walk(args, f"level {level}", walk_script(level, args.frames, False), headless, data_dir)
+                if "battle" in parts:
+                    measure_walk(args, f"battle {level}", walk_script(level, args.frames, True), headless, data_dir)
+            if "memory" in parts:
+                measure_peak(args, "Sample", sample_script(args.frames), headless, data_dir)
+                for level in levels:
+                    measure_peak(args, f"level {level}", walk_script(level, args.frames, False), headless, data_dir)
+                    measure_peak(args, f"battle {level}", walk_script(level, args.frames, True), headless, data_dir)
+            if "load" in parts:
+                for level in levels:
+                    measure_load(args, level, headless, data_dir)
+
+
+if __name__ == "__main__":
+    main()
