@@ -151,6 +151,7 @@ void App::pumpEvents() {
 void App::frame(float seconds) {
     pumpEvents();
     m_engine->runFrame(seconds);
+    m_console.afterFrame();
 }
 
 int App::run() {

@@ -1,17 +1,21 @@
 #include "app/ConsoleOverlay.h"
 
 #include "engine/console/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+
+#include <fmt/format.h>
 
 #include <sstream>
 
 namespace app {
 namespace {
 
-constexpr std::size_t kShownLines = 14;
+constexpr std::size_t kShownLines = 13;
+constexpr int kTimingFrames = 60;  // frames summed in the timing line, and how often it is redrawn
 
 }  // namespace
 
@@ -29,6 +33,13 @@ void ConsoleOverlay::ensureWidgets() {
     out->setFontSize(20.0f);
     out->setRichText(false);
     out->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Bottom);
+    engine::GameObject* timing = engine::GameObject::create("DevConsoleTiming", panel);
+    timing->addComponent<engine::UiRect>()->place({0.0f, 1.0f}, {16.0f, -8.0f}, {1248.0f, 28.0f});
+    auto* time = timing->addComponent<engine::Text>();
+    time->setFontSize(18.0f);
+    time->setRichText(false);
+    time->setColor({0.55f, 0.9f, 0.65f, 1.0f});
+    time->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Top);
     engine::GameObject* input = engine::GameObject::create("DevConsoleInput", panel);
     input->addComponent<engine::UiRect>()->place({0.0f, 0.0f}, {16.0f, 10.0f}, {1248.0f, 36.0f});
     auto* in = input->addComponent<engine::Text>();
@@ -39,6 +50,20 @@ void ConsoleOverlay::ensureWidgets() {
     m_root = root;
     m_output = out;
     m_input = in;
+    m_timing = time;
+}
+
+void ConsoleOverlay::afterFrame() {
+    if (!m_open || !m_timing || ++m_framesSinceTiming < kTimingFrames) return;
+    m_framesSinceTiming = 0;
+    const std::vector<engine::FrameRecord> frames = engine::Engine::get().frameStats().frames();
+    const std::size_t from = frames.size() > kTimingFrames ? frames.size() - kTimingFrames : 0;
+    const engine::FrameSummary s = engine::FrameStats::summarize(frames, from);
+    std::string line = fmt::format("{:.0f} fps  {:.1f} ms (max {:.1f}) |", s.fps(), s.meanMs, s.maxMs);
+    for (std::size_t k = 0; k < engine::kFrameSectionCount; ++k) {
+        if (s.meanSectionMs[k] >= 0.05f) line += fmt::format(" {} {:.1f}", engine::kFrameSectionNames[k], s.meanSectionMs[k]);
+    }
+    m_timing->setText(line);
 }
 
 void ConsoleOverlay::setOpen(bool open) {

@@ -1,7 +1,8 @@
 #pragma once
 // The developer console in the windowed game: backquote opens and closes it, typed lines run
 // through engine::Console, the last lines of output show above the input line. While it is open
-// the keyboard goes to it, not to the game.
+// the keyboard goes to it, not to the game. Its top line shows where the last second's frames
+// spent their time, by engine system.
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +21,8 @@ public:
     bool isOpen() const { return m_open; }
     // Adds a line of output.
     void print(const std::string& text);
+    // Once a frame, after the engine's frame: refreshes the timing line while open.
+    void afterFrame();
 
 private:
     void setOpen(bool open);
@@ -33,6 +36,8 @@ private:
     engine::Ref<engine::GameObject> m_root;
     engine::Ref<engine::Text> m_output;
     engine::Ref<engine::Text> m_input;
+    engine::Ref<engine::Text> m_timing;
+    int m_framesSinceTiming = 0;
 };
 
 }  // namespace app
