@@ -82,6 +82,7 @@ void ConsoleOverlay::print(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) m_history.push_back(line);
+    if (text.empty()) m_history.emplace_back();
     while (m_history.size() > 200) m_history.pop_front();
     refresh();
 }
@@ -102,8 +103,10 @@ void ConsoleOverlay::submit() {
     const engine::CommandResult r = engine::Console::get().execute(line);
     if (!r.ok) {
         print("error: " + r.output);
-    } else if (!r.output.empty()) {
-        print(r.output);
+    } else {
+        // A query's empty answer shows as an empty line.
+        const std::vector<std::string> words = engine::Console::tokenize(line);
+        if (!r.output.empty() || (!words.empty() && engine::Console::get().isQuery(words[0]))) print(r.output);
     }
 }
 

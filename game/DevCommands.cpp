@@ -192,7 +192,7 @@ CommandResult count(const std::vector<std::string>& a) {
         forEachActive([&](GameObject& o) { n += o.tag() == tag ? 1 : 0; });
         return CommandResult::value(std::to_string(n));
     }
-    return CommandResult::value(std::to_string(engine::FieldAccess::instancesOf(a[0]).size()));
+    return engine::FieldAccess::count(a[0]);
 }
 
 }  // namespace

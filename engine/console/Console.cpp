@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -28,6 +30,53 @@ void Console::registerCommand(const std::string& name, const std::string& usage,
 }
 
 bool Console::hasCommand(const std::string& name) const { return m_commands.count(name) != 0; }
+
+bool Console::isQuery(const std::string& name) const {
+    auto it = m_commands.find(name);
+    return it != m_commands.end() && it->second.isQuery;
+}
+
+std::vector<std::string> Console::closeNames(const std::string& name, const std::vector<std::string>& candidates) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string want = lower(name);
+    auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t up = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = up;
+            }
+        }
+        return row[b.size()];
+    };
+    const std::size_t limit = std::max<std::size_t>(2, want.size() / 3);
+    std::vector<std::pair<std::size_t, std::string>> close;
+    for (const std::string& c : candidates) {
+        const std::string have = lower(c);
+        std::size_t d = distance(want, have);
+        if (d > limit && want.size() >= 3 && have.find(want) != std::string::npos) d = limit;
+        if (d <= limit && c != name) close.emplace_back(d, c);
+    }
+    std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < close.size() && out.size() < 5; ++i) out.push_back(close[i].second);
+    return out;
+}
+
+std::string Console::closeNamesNote(const std::string& name, const std::vector<std::string>& candidates) {
+    const std::vector<std::string> close = closeNames(name, candidates);
+    if (close.empty()) return {};
+    std::string note = " (close: ";
+    for (std::size_t i = 0; i < close.size(); ++i) note += (i ? ", " : "") + close[i];
+    return note + ")";
+}
 
 std::vector<std::string> Console::commandNames() const {
     std::vector<std::string> names;
@@ -187,7 +236,9 @@ CommandResult Console::execute(const std::string& rawLine) {
     if (words.empty() || words[0][0] == '#') return {};
     if (!ok) return CommandResult::fail("unterminated quote");
     auto it = m_commands.find(words[0]);
-    if (it == m_commands.end()) return CommandResult::fail(fmt::format("unknown command \"{}\"", words[0]));
+    if (it == m_commands.end()) {
+        return CommandResult::fail(fmt::format("unknown command \"{}\"{}", words[0], closeNamesNote(words[0], commandNames())));
+    }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "expect") return runExpect(args);
     return it->second.handler(args);
@@ -234,9 +285,10 @@ int Console::runScript(const std::string& text, std::string* failure) {
             if (failure) *failure = fmt::format("line {}: {} ({})", number, r.output, line);
             return number;
         }
-        // What a command answers is shown, except the quiet checks of expect.
+        // What a command answers is shown, except the quiet checks of expect; a query's empty
+        // answer is an empty line, so the lines after it keep their place.
         const std::vector<std::string> words = tokenize(line);
-        if (!r.output.empty() && !words.empty() && words[0] != "expect") print(r.output);
+        if (!words.empty() && words[0] != "expect" && (!r.output.empty() || isQuery(words[0]))) print(r.output);
     }
     return 0;
 }
@@ -381,7 +433,7 @@ void Console::registerBuiltins() {
     });
     registerCommand("count", "count Type", [](const std::vector<std::string>& a) {
         if (a.size() != 1) return CommandResult::fail("usage: count Type");
-        return CommandResult::value(std::to_string(FieldAccess::instancesOf(a[0]).size()));
+        return FieldAccess::count(a[0]);
     }, true);
     registerCommand("expect", "expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE",
                     [](const std::vector<std::string>&) { return CommandResult::fail("expect needs a query"); });

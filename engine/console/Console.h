@@ -53,6 +53,13 @@ public:
     static std::vector<double> numbersIn(const std::string& text);
 
     std::vector<std::string> commandNames() const;
+    // Whether a command is a query (prints a value, even an empty one).
+    bool isQuery(const std::string& name) const;
+    // Up to five of `candidates` that look like a mistyped `name` (edit distance, or containing it,
+    // ignoring case), closest first; for error messages.
+    static std::vector<std::string> closeNames(const std::string& name, const std::vector<std::string>& candidates);
+    // " (close: A, B)" or "" when nothing is close.
+    static std::string closeNamesNote(const std::string& name, const std::vector<std::string>& candidates);
 
 private:
     Console();

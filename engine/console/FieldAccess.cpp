@@ -199,6 +199,39 @@ private:
     std::function<void(const std::string&)> m_stringArg;
 };
 
+// The names a component (or a type's statics) declares, for "close names" in errors.
+class NameCollector final : public NullFieldVisitor {
+public:
+    using FieldVisitor::field;
+    std::vector<std::string> names;
+    void field(const char* n, int&) override { names.emplace_back(n); }
+    void field(const char* n, float&) override { names.emplace_back(n); }
+    void field(const char* n, bool&) override { names.emplace_back(n); }
+    void field(const char* n, std::string&) override { names.emplace_back(n); }
+    void field(const char* n, glm::vec3&) override { names.emplace_back(n); }
+    void reference(const char* n, RefBase&) override { names.emplace_back(n); }
+    void referenceList(const char* n, std::size_t, const std::function<RefBase&(std::size_t)>&) override {
+        names.emplace_back(n);
+    }
+    void listLength(const char* n, std::size_t) override { names.emplace_back(n); }
+    void operation(const char* n, std::function<void()>) override { names.emplace_back(n); }
+    void operation(const char* n, std::function<void(double)>) override { names.emplace_back(n); }
+    void operation(const char* n, std::function<void(const std::string&)>) override { names.emplace_back(n); }
+};
+
+CommandResult unknownType(const std::string& type) {
+    return CommandResult::fail(
+        fmt::format("no component type \"{}\"{}", type, Console::closeNamesNote(type, TypeRegistry::typeNames())));
+}
+
+CommandResult unknownMember(const std::string& type, const std::string& member, Component* target) {
+    NameCollector names;
+    if (StaticsReflector statics = TypeRegistry::statics(type)) statics(names);
+    if (target) target->reflect(names);
+    return CommandResult::fail(
+        fmt::format("{} has no member \"{}\"{}", type, member, Console::closeNamesNote(member, names.names)));
+}
+
 CommandResult access(Mode mode, const std::string& text, const std::string& value, bool hasValue) {
     std::string error;
     const std::optional<Address> a = parseAddress(text, error);
@@ -215,6 +248,7 @@ CommandResult access(Mode mode, const std::string& text, const std::string& valu
     }
     Component* target = nullptr;
     const std::vector<Component*> all = FieldAccess::instancesOf(a->type);
+    if (all.empty() && !TypeRegistry::isKnownType(a->type)) return unknownType(a->type);
     if (!a->object.empty()) {
         // An active object of that name wins over an inactive one.
         for (Component* c : all) {
@@ -228,11 +262,15 @@ CommandResult access(Mode mode, const std::string& text, const std::string& valu
         }
         target = all[static_cast<std::size_t>(a->index)];
     } else {
-        if (all.empty()) return CommandResult::fail(fmt::format("no live {}", a->type));
+        if (all.empty()) {
+            // Statics alone (no instance needed) that lack the member.
+            if (TypeRegistry::statics(a->type)) return unknownMember(a->type, a->member, nullptr);
+            return CommandResult::fail(fmt::format("no live {}", a->type));
+        }
         target = all.front();
     }
     target->reflect(visitor);
-    if (!visitor.found()) return CommandResult::fail(fmt::format("{} has no member \"{}\"", a->type, a->member));
+    if (!visitor.found()) return unknownMember(a->type, a->member, target);
     visitor.finishCall();
     return visitor.result();
 }
@@ -248,6 +286,12 @@ std::vector<Component*> FieldAccess::instancesOf(const std::string& typeName) {
         }
     }
     return out;
+}
+
+CommandResult FieldAccess::count(const std::string& typeName) {
+    const std::size_t n = instancesOf(typeName).size();
+    if (n == 0 && !TypeRegistry::isKnownType(typeName)) return unknownType(typeName);
+    return CommandResult::value(std::to_string(n));
 }
 
 CommandResult FieldAccess::get(const std::string& address) { return access(Mode::Get, address, "", false); }

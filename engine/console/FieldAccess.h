@@ -16,6 +16,8 @@ class FieldAccess {
 public:
     // Live (not destroyed) components of a type, active scene first, then the survivors.
     static std::vector<Component*> instancesOf(const std::string& typeName);
+    // How many live instances a type has; an error naming close types for a type nobody declared.
+    static CommandResult count(const std::string& typeName);
     static CommandResult get(const std::string& address);
     static CommandResult set(const std::string& address, const std::string& value);
     static CommandResult call(const std::string& address, const std::string& argument, bool hasArgument);

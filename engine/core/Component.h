@@ -183,6 +183,8 @@ private:
 // Put in the public part of every concrete component class.
 #define ENGINE_COMPONENT(Type)                                                               \
 public:                                                                                      \
+    /* Known to the console by name from start-up, before any instance exists. */            \
+    static inline const bool engineTypeRegistered_ = ::engine::TypeRegistry::registerComponentType(#Type); \
     static constexpr std::string_view staticTypeName() { return #Type; }                     \
     std::string_view typeName() const override { return #Type; }                             \
     std::unique_ptr<::engine::Component> cloneComponent() const override {                   \

@@ -103,6 +103,11 @@ using StaticsReflector = void (*)(FieldVisitor&);
 
 class TypeRegistry {
 public:
+    // Records a component type's console name (ENGINE_COMPONENT does it at start-up); true.
+    static bool registerComponentType(const char* typeName);
+    // Every component type and every type with statics, sorted.
+    static std::vector<std::string> typeNames();
+    static bool isKnownType(const std::string& typeName);
     // Registers the static fields/operations of a type under its console name.
     static void registerStatics(const std::string& typeName, StaticsReflector reflector);
     // The statics reflector of a type, or null.

@@ -108,6 +108,41 @@ TEST_F(ConsoleTest, RejectsBadAddressesAndValues) {
     for (const char* line : lines) EXPECT_FALSE(run(line).ok) << line;
 }
 
+// A typo in a script must fail where it is, and say what was probably meant.
+class GaugeSpare : public Component {
+    ENGINE_COMPONENT(GaugeSpare)
+};
+
+TEST_F(ConsoleTest, UnknownTypesAndMembersFailWithTheCloseNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"count Guage", "no component type \"Guage\" (close: Gauge)"},
+        {"get Gaueg.mi_Count", "no component type \"Gaueg\" (close: Gauge)"},
+        {"get Gauge.mi_count", "Gauge has no member \"mi_count\" (close: mi_Count)"},
+        {"call Gauge.Bmup", "Gauge has no member \"Bmup\" (close: Bump)"},
+        {"get Gauge.s_totl", "Gauge has no member \"s_totl\" (close: s_total)"},
+        {"get Gauge.zzzzzzzz", "Gauge has no member \"zzzzzzzz\""},
+        {"echoo hi", "unknown command \"echoo\" (close: echo)"},
+    };
+    for (const auto& [line, want] : cases) {
+        const CommandResult r = run(line);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_EQ(r.output, want) << line;
+    }
+    // A declared type with no live instance counts 0: it is not a typo.
+    EXPECT_EQ(run("count GaugeSpare").output, "0");
+    EXPECT_TRUE(run("count GaugeSpare").ok);
+    EXPECT_EQ(run("get GaugeSpare.enabled").output, "no live GaugeSpare");
+}
+
+TEST_F(ConsoleTest, AScriptPrintsAQuerysEmptyAnswerAsAnEmptyLine) {
+    std::vector<std::string> printed;
+    Console::get().setOutput([&printed](const std::string& text) { printed.push_back(text); });
+    a->label = "";
+    EXPECT_EQ(Console::get().runScript("get Gauge.label\nset Gauge[1].mi_Count 3\nframes 1\necho done\n"), 0);
+    Console::get().setOutput(nullptr);
+    EXPECT_EQ(printed, (std::vector<std::string>{"", "3", "done"}));
+}
+
 TEST_F(ConsoleTest, SetsFieldsAndStaticsAndCallsOperations) {
     EXPECT_TRUE(run("set Gauge[1].mf_Speed 2.25").ok);
     EXPECT_FLOAT_EQ(b->mf_Speed, 2.25f);
