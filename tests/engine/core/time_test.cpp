@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -110,6 +112,41 @@ TEST_F(TimeTest, DestroyDropsPendingCalls) {
     frames(120);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(TimeTest, CallsDueInOneFrameRunInDueTimeOrderThenInScheduleOrder) {
+    Timed& t = make();
+    std::vector<std::string> order;
+    for (const auto& [label, delay] : std::vector<std::pair<std::string, float>>{
+             {"late", 0.3f}, {"first", 0.1f}, {"tie-a", 0.2f}, {"tie-b", 0.2f}}) {
+        t.invokeLater([&order, label = label] { order.push_back(label); }, delay);
+    }
+    engine.runFrame(0.5f);  // all four fall due in this one frame
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "tie-a", "tie-b", "late"}));
+}
+
+TEST_F(TimeTest, ALongFrameRunsAtMostTheStepCapAndDropsTheBacklog) {
+    int steps = 0;
+    engine.addHook(FramePhase::FixedStep, [&steps] { ++steps; });
+    engine.runFrame(1.0f);  // 50 steps' worth of time
+    EXPECT_EQ(steps, Engine::kMaxFixedSteps);
+    engine.runFrame(0.0f);  // at most one step of the backlog is kept
+    EXPECT_EQ(steps, Engine::kMaxFixedSteps + 1);
+    engine.runFrame(0.0f);
+    EXPECT_EQ(steps, Engine::kMaxFixedSteps + 1);
+}
+
+TEST_F(TimeTest, CancellingAllCallsLeavesADelayedDestroyAlone) {
+    Timed& t = make();
+    Ref<Component> ref(&t);
+    t.invoke(&Timed::Fire, 0.2f);
+    GameObject::destroy(&t, 0.5f);
+    t.cancelAllInvokes();
+    frames(20);
+    EXPECT_EQ(t.fired, 0);
+    EXPECT_TRUE(ref);
+    frames(20);
+    EXPECT_FALSE(ref) << "the delayed destroy still happened";
 }
 
 TEST_F(TimeTest, FixedStepsFollowGameTime) {

@@ -26,7 +26,7 @@ namespace {
 class Recorder : public Component {
     ENGINE_COMPONENT(Recorder)
 public:
-    enum class Action { None, DestroyObject, DeactivateObject };
+    enum class Action { None, DestroyObject, DeactivateObject, IgnorePair };
     Action onEnter = Action::None;
     int collisionEnters = 0;
     int collisionExits = 0;
@@ -41,6 +41,7 @@ public:
         ++collisionEnters;
         lastCollision = c;
         others.push_back(c.other->name());
+        if (onEnter == Action::IgnorePair) PhysicsWorld::get().ignoreCollision(*c.thisCollider, *c.otherCollider);
         act();
     }
     void onCollisionExit(const Collision&) override {
@@ -619,6 +620,18 @@ TEST_F(PhysicsTest, HandlerThatDestroysOrDeactivatesItsObjectStopsFurtherEvents)
         if (action == Recorder::Action::DeactivateObject) GameObject::destroy(crate);
         steps(1);
     }
+}
+
+TEST_F(PhysicsTest, AnEnterIsDroppedOnceAHandlerEndsThePair) {
+    // Both sides end the pair in their enter handler: whichever runs first, the other hears nothing.
+    GameObject* ground = floor();
+    GameObject* crate = box("Crate", {0.0f, 0.55f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
+    Recorder* groundLog = ground->addComponent<Recorder>();
+    Recorder* crateLog = crate->addComponent<Recorder>();
+    groundLog->onEnter = crateLog->onEnter = Recorder::Action::IgnorePair;
+    steps(10);
+    EXPECT_EQ(groundLog->collisionEnters + crateLog->collisionEnters, 1);
+    EXPECT_EQ(groundLog->collisionExits + crateLog->collisionExits, 0);
 }
 
 TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
