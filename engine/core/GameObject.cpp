@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -144,6 +145,8 @@ namespace {
 class RemapVisitor final : public NullFieldVisitor {
 public:
     explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : m_map(map) {}
+    // References redirected so far.
+    int redirected = 0;
     using NullFieldVisitor::field;
     void reference(const char*, RefBase& ref) override { remap(ref); }
     void referenceList(const char*, std::size_t count, const std::function<RefBase&(std::size_t)>& at) override {
@@ -154,14 +157,26 @@ private:
     void remap(RefBase& ref) {
         if (Object* o = ref.object()) {
             auto it = m_map.find(o);
-            if (it != m_map.end()) ref.reset(it->second);
+            if (it != m_map.end()) {
+                ref.reset(it->second);
+                ++redirected;
+            }
         }
     }
     const std::unordered_map<const Object*, Object*>& m_map;
 };
 
+// Every object and component of a tree.
+void collectTree(const GameObject& root, std::unordered_set<const Object*>& out) {
+    out.insert(&root);
+    for (const auto& c : root.components()) out.insert(c.get());
+    for (std::size_t i = 0; i < root.childCount(); ++i) collectTree(*root.child(i), out);
+}
+
+// `inward` receives, per copied component, how many references into the original its copy took.
 GameObject* copyTree(const GameObject& source, GameObject* parent, Scene& scene,
-                     std::unordered_map<const Object*, Object*>& map, std::vector<GameObject*>& created) {
+                     std::unordered_map<const Object*, Object*>& map, std::vector<GameObject*>& created,
+                     std::unordered_map<const Component*, int>& inward) {
     GameObject* copy = scene.createObject(source.name());
     created.push_back(copy);
     map[&source] = copy;
@@ -174,11 +189,14 @@ GameObject* copyTree(const GameObject& source, GameObject* parent, Scene& scene,
     if (!source.activeSelf()) copy->setActive(false);
     for (const auto& c : source.components()) {
         if (c->isDestroyPending()) continue;
+        RefCopyWatch* watch = RefCopyWatch::current();
+        const int before = watch ? watch->copied : 0;
         Component* clone = copy->attach(c->cloneComponent());
         map[c.get()] = clone;
+        if (watch && watch->copied > before) inward[clone] = watch->copied - before;
     }
     for (std::size_t i = 0; i < source.childCount(); ++i) {
-        copyTree(*source.child(i), copy, scene, map, created);
+        copyTree(*source.child(i), copy, scene, map, created, inward);
     }
     return copy;
 }
@@ -194,14 +212,34 @@ GameObject* instantiateTree(const GameObject& original, GameObject* parent, cons
     Scene& scene = parent ? parent->scene() : Engine::get().scenes().creationScene();
     std::unordered_map<const Object*, Object*> map;
     std::vector<GameObject*> created;
+    std::unordered_map<const Component*, int> inward;
+    std::unordered_set<const Object*> sources;
+    collectTree(original, sources);
+    RefCopyWatch watch;
+    watch.isSource = [](const void* context, const Object* o) {
+        return static_cast<const std::unordered_set<const Object*>*>(context)->count(o) != 0;
+    };
+    watch.context = &sources;
+    RefCopyWatch* const outer = RefCopyWatch::current();
+    RefCopyWatch::current() = &watch;
     scene.suspendLifecycle();
-    GameObject* root = copyTree(original, nullptr, scene, map, created);
+    GameObject* root = copyTree(original, nullptr, scene, map, created, inward);
+    RefCopyWatch::current() = outer;
     if (parent) root->transform().setParent(&parent->transform(), false);
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
-    RemapVisitor remap(map);
     for (GameObject* o : created) {
-        for (const auto& c : o->components()) c->reflect(remap);
+        for (const auto& c : o->components()) {
+            RemapVisitor remap(map);
+            c->reflect(remap);
+            auto it = inward.find(c.get());
+            if (it != inward.end() && it->second > remap.redirected) {
+                // The copy would act on the original (a template, or another live object).
+                logError("instantiate", "{} on \"{}\" copies {} reference(s) into \"{}\" that its reflect does not "
+                         "declare; the copy's still point at the original",
+                         c->typeName(), o->name(), it->second - remap.redirected, original.name());
+            }
+        }
     }
     scene.resumeLifecycle(created);
     return root;

@@ -10,4 +10,9 @@ Object::Object(const Object&) : Object() {}
 
 Object& Object::operator=(const Object&) { return *this; }
 
+RefCopyWatch*& RefCopyWatch::current() {
+    thread_local RefCopyWatch* watch = nullptr;
+    return watch;
+}
+
 }  // namespace engine

@@ -32,11 +32,32 @@ private:
     std::shared_ptr<ObjectLink> m_link;
 };
 
+// While instantiate copies a tree, counts the references copied that point into the original, so a
+// component that forgets to declare one in `reflect` (its copy would keep pointing at the
+// original) is reported instead of passing silently.
+struct RefCopyWatch {
+    // True for objects and components of the tree being copied.
+    bool (*isSource)(const void* context, const Object* object) = nullptr;
+    const void* context = nullptr;
+    int copied = 0;
+    // The watch of this thread, or null outside an instantiate.
+    static RefCopyWatch*& current();
+};
+
 // A type-erased weak reference; Ref<T> adds the type.
 class RefBase {
 public:
     RefBase() = default;
     explicit RefBase(const Object* object) { reset(object); }
+    RefBase(const RefBase& other) : m_link(other.m_link) { noteCopy(); }
+    RefBase& operator=(const RefBase& other) {
+        m_link = other.m_link;
+        noteCopy();
+        return *this;
+    }
+    RefBase(RefBase&&) noexcept = default;
+    RefBase& operator=(RefBase&&) noexcept = default;
+    ~RefBase() = default;
     // The target, or null when never set or destroyed.
     Object* object() const { return m_link ? m_link->target : nullptr; }
     void reset(const Object* object = nullptr) { m_link = object ? object->link() : nullptr; }
@@ -44,6 +65,12 @@ public:
 
 protected:
     std::shared_ptr<ObjectLink> m_link;
+
+private:
+    void noteCopy() const {
+        RefCopyWatch* watch = RefCopyWatch::current();
+        if (watch && m_link && m_link->target && watch->isSource(watch->context, m_link->target)) ++watch->copied;
+    }
 };
 
 // A weak, typed reference to a GameObject or Component: `Ref<Text> Text_Score;`.

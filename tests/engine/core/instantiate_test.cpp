@@ -2,6 +2,7 @@
 // references inside the copied tree to the copies.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,44 @@ TEST(InstantiateTest, CopiesFieldsAndRedirectsInnerReferences) {
     // The copy is independent of the original.
     c->count = 1;
     EXPECT_EQ(h->count, 7);
+}
+
+// Holds a reference into its own tree that its reflect forgets: the copy would steer the original.
+class Forgetful : public Component {
+    ENGINE_COMPONENT(Forgetful)
+public:
+    Ref<GameObject> declared;
+    Ref<GameObject> forgotten;
+    Ref<GameObject> elsewhere;  // outside the tree: copying it as it is, is right
+    void reflect(FieldVisitor& v) override {
+        Component::reflect(v);
+        v.field("declared", declared);
+    }
+};
+
+TEST(InstantiateTest, AnUndeclaredReferenceIntoTheTreeIsReportedAndADeclaredOneIsNot) {
+    Engine engine;
+    std::vector<std::string> errors;
+    LogSink previous = Log::setSink([&errors](LogLevel level, std::string_view tag, std::string_view message) {
+        if (level == LogLevel::Error && tag == "instantiate") errors.emplace_back(message);
+    });
+    GameObject* other = GameObject::create("Other");
+    GameObject* original = GameObject::create("Robot");
+    GameObject* arm = GameObject::create("Arm", original);
+    Forgetful* f = original->addComponent<Forgetful>();
+    f->declared = arm;
+    f->elsewhere = other;
+    GameObject::instantiate(*original);
+    EXPECT_TRUE(errors.empty());
+
+    f->forgotten = arm;
+    GameObject* copy = GameObject::instantiate(*original);
+    Log::setSink(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Forgetful on \"Robot\" copies 1 reference(s) into \"Robot\""), std::string::npos) << errors[0];
+    Forgetful* cf = copy->getComponent<Forgetful>();
+    EXPECT_EQ(cf->declared.get(), &copy->transform().child(0)->gameObject());
+    EXPECT_EQ(cf->elsewhere.get(), other);
 }
 
 TEST(InstantiateTest, NamedResourcesBuildOnceAndNeverRunTheirLifecycle) {
