@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;  // lines may come from the HTTP worker thread
+    std::mutex mutex;  // lines may come from a worker thread (the navigation mesh build)
     LogSink sink;
     LogLevel minLevel = LogLevel::Info;
     std::FILE* file = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Random wandering on the navigation mesh (civilians, animals, some cars). The collision handler
+// Marks civilians, animals and some cars as navigation-mesh wanderers and whether each is a human;
+// it holds no behaviour yet, so these stand where the level puts them. The collision handler
 // switches it off with the agent when a vehicle is hit.
 #include "engine/core/Component.h"
 
