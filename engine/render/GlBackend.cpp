@@ -254,6 +254,8 @@ struct GlBackend::Impl {
     std::vector<BillboardVertex> billboard;
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
+    GLsync frameFence = nullptr;  // end of the last presented frame's GL work
+    bool fenceFailed = false;     // a wait failed once (logged); fences are then left alone
 
     struct LitUniforms {
         GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
@@ -274,6 +276,7 @@ struct GlBackend::Impl {
 GlBackend::GlBackend() : m(std::make_unique<Impl>()) {}
 
 GlBackend::~GlBackend() {
+    if (m->frameFence) glDeleteSync(m->frameFence);
     for (auto& [id, gm] : m->meshes) {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(1, &gm.vbo);
@@ -727,6 +730,23 @@ void GlBackend::draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderSta
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::fenceFrame() {
+    if (m->fenceFailed) return;
+    GLsync previous = m->frameFence;
+    m->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!previous) return;
+    // Nanoseconds; a frame that takes longer than this is not worth waiting for any more.
+    constexpr GLuint64 kTimeout = 2'000'000'000u;
+    const GLenum result = glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeout);
+    glDeleteSync(previous);
+    if (result == GL_WAIT_FAILED) {
+        logWarn("render", "waiting for a frame failed (GL error 0x{:x}); frames are no longer paced", glGetError());
+        m->fenceFailed = true;
+        if (m->frameFence) glDeleteSync(m->frameFence);
+        m->frameFence = nullptr;
+    }
 }
 
 PixelImage GlBackend::readPixels(const glm::ivec2& drawable) {

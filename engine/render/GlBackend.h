@@ -25,6 +25,10 @@ public:
     void draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
     PixelImage readPixels(const glm::ivec2& drawable);
+    // Called right after the swap: marks the end of this frame's GL work and waits until the frame
+    // before it has been drawn. Software GL never blocks on a swap, so without this the frames it
+    // has not drawn yet pile up in its memory.
+    void fenceFrame();
 
 private:
     struct Impl;

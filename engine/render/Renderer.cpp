@@ -242,7 +242,12 @@ void Renderer::renderFrame() {
         return;
     }
     drawScene();
+    present();
+}
+
+void Renderer::present() {
     SDL_GL_SwapWindow(m_window);
+    m_gl->fenceFrame();
 }
 
 PixelImage Renderer::capture() {

@@ -136,6 +136,9 @@ public:
 private:
     // Draws into the back buffer without presenting.
     void drawScene();
+    // Shows the back buffer, then waits until the frame before it has been drawn (at most one
+    // frame queued behind the one being built).
+    void present();
     void refreshSizes();
     bool createWindow(const RenderOptions& options);
 
