@@ -9,12 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/ParticleEmitter.h"
+#include "game/enemies/DamageReceiver.h"
 
 #include <glm/glm.hpp>
 
 #include <vector>
 
-class AttackDino : public engine::Component {
+class AttackDino : public engine::Component, public DamageReceiver {
     ENGINE_COMPONENT(AttackDino)
 public:
     enum class e_AnimState { Idle = 0, Walk = 1, Run = 2, Attack = 3, Died = 4 };
@@ -58,6 +59,8 @@ public:
     void Set_EnemyPoit();
     // Player bullets pass 10, the flame ray 50; the dinosaur loses half of it.
     void ApplyDamage(float val);
+    // A weapon hit: its damage through ApplyDamage.
+    void ReceiveHit(const Hit& hit) override { ApplyDamage(hit.damage); }
     // The bite, called by the "Attack" clip's event: 5 health unless shielded, completing or failed.
     void DamgetoPlayer();
     // Starts the gun timer: the first pair after 1 s, then one every 3 s.

@@ -2,8 +2,9 @@
 // A foot soldier (tag "Soldier"). This holds its health and death credit; the chase and rifle
 // fire join it with the rest of the opposition.
 #include "engine/core/Component.h"
+#include "game/enemies/DamageReceiver.h"
 
-class SoldierController : public engine::Component {
+class SoldierController : public engine::Component, public DamageReceiver {
     ENGINE_COMPONENT(SoldierController)
 public:
     float MainHealth = 100.0f;
@@ -12,6 +13,8 @@ public:
 
     // Damage from bullets (0 stands for the dinosaur's MakeDamage), contact (100) and blasts.
     void RecieveDamage(int mdamage);
+    // A weapon hit: its damage (whole points) through RecieveDamage.
+    void ReceiveHit(const Hit& hit) override { RecieveDamage(static_cast<int>(hit.damage)); }
 
     void reflect(engine::FieldVisitor& v) override;
 };

@@ -4,10 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/enemies/AttackDino.h"
-#include "game/enemies/Robot_AI.h"
-#include "game/enemies/SoldierController.h"
-#include "game/enemies/projectiles/RaycastShoot.h"
+#include "game/enemies/DamageReceiver.h"
 
 namespace {
 
@@ -44,21 +41,24 @@ void MyBullet::onTriggerEnter(engine::Collider& other) {
 void MyBullet::HitObject(engine::GameObject& other) {
     const std::string& tag = other.tag();
     const auto contains = [&tag](std::string_view part) { return tag.find(part) != std::string::npos; };
+    // The tag picks the damage; the receiver on the object turns it into its own rule.
+    const auto strike = [&](DamageReceiver* receiver, float damage) {
+        if (receiver) {
+            receiver->ReceiveHit(Hit{HitSource::Bullet, damage, &gameObject()});
+        } else {
+            engine::logWarn("bullets", "'{}' (tag {}) takes no damage: nothing on it receives hits", other.name(), tag);
+        }
+    };
     if (tag == "militarytanker" || tag == "wallstatue" || tag == "MailBox") {
-        const double damage = 0.0;  // 0: the dinosaur's own MakeDamage
-        if (!callOperationOn(other, "TanksAi", "RecieveDamage", &damage)) {
-            engine::logWarn("bullets", "'{}' (tag {}) has no TanksAi; no damage", other.name(), tag);
-        }
+        strike(DamageReceiver::on(other), 0.0f);  // 0: the dinosaur's own MakeDamage
     } else if (tag == "Soldier") {
-        if (auto* soldier = other.getComponent<SoldierController>()) soldier->RecieveDamage(0);
+        strike(DamageReceiver::on(other), 0.0f);
     } else if (contains("Drone")) {
-        if (!callOperationOn(other, "DroneController", "ApplyDamage", nullptr)) {
-            engine::logWarn("bullets", "'{}' (tag {}) has no DroneController; no damage", other.name(), tag);
-        }
+        strike(DamageReceiver::on(other), 0.0f);
     } else if (contains("Animal")) {
-        if (auto* rival = other.getComponentInParent<AttackDino>()) rival->ApplyDamage(10.0f);
+        strike(DamageReceiver::inParent(other), 10.0f);
     } else if (contains("Robot")) {
-        if (auto* robot = other.getComponent<Robot_AI>()) robot->RecieveDamage(1);
+        strike(DamageReceiver::on(other), 1.0f);
     } else {
         FromBulletHit(&other, &gameObject());
     }

@@ -10,7 +10,7 @@ class RaycastShoot : public engine::Component {
     ENGINE_COMPONENT(RaycastShoot)
 public:
     static constexpr float kRange = 250.0f;  // units the flame reaches
-    static constexpr float kDamage = 50.0f;  // passed to AttackDino::ApplyDamage
+    static constexpr float kDamage = 50.0f;  // handed to the rival's damage receiver
 
     engine::Ref<engine::ParticleEmitter> FireeEffect;  // flame effect
     engine::RaycastHit hit;                            // the last ray hit
@@ -26,8 +26,3 @@ public:
     void update() override;
     void reflect(engine::FieldVisitor& v) override;
 };
-
-// Calls a console operation of the first component named `typeName` on `object`: lets a hit reach
-// an enemy kind without this module depending on it. False when there is no such component/operation.
-bool callOperationOn(engine::GameObject& object, std::string_view typeName, const char* operation,
-                     const double* argument);

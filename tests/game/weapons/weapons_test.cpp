@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/AttackDino.h"
+#include "game/enemies/DamageReceiver.h"
 #include "game/enemies/Robot_AI.h"
 #include "game/enemies/SoldierController.h"
 #include "game/enemies/projectiles/BulletGenrator.h"
@@ -18,6 +19,19 @@
 namespace {
 
 using engine::GameObject;
+
+// Stands in for the enemy kinds that receive bullets by tag (tanks, statues, mail boxes, drones):
+// records what reached it through the typed hit interface.
+class HitLog : public engine::Component, public DamageReceiver {
+    ENGINE_COMPONENT(HitLog)
+public:
+    int hits = 0;
+    Hit last;
+    void ReceiveHit(const Hit& hit) override {
+        ++hits;
+        last = hit;
+    }
+};
 
 class WeaponsTest : public GameFixture {
 protected:
@@ -148,7 +162,21 @@ TEST_F(WeaponsTest, HitRulesFollowTheTagOfWhatWasHit) {
     Robot_AI* robot = nullptr;
     SoldierController* soldier = nullptr;
     AttackDino* rival = nullptr;
+    HitLog* log = nullptr;
+    const auto receiver = [&](const char* tag) {
+        return [&log, tag] {
+            GameObject* o = GameObject::create(tag);
+            o->setTag(tag);
+            log = o->addComponent<HitLog>();
+            return o;
+        };
+    };
+    const auto bulletHits = [&] { return log->last.source == HitSource::Bullet ? static_cast<float>(log->hits) : -1.0f; };
     const Case cases[] = {
+        {"militarytanker", receiver("militarytanker"), bulletHits, 1.0f, false},
+        {"wallstatue", receiver("wallstatue"), bulletHits, 1.0f, false},
+        {"MailBox", receiver("MailBox"), bulletHits, 1.0f, false},
+        {"Drone_Heli", receiver("Drone_Heli"), bulletHits, 1.0f, false},
         {"Robot",
          [&] {
              GameObject* o = GameObject::create("Robot");
