@@ -255,6 +255,18 @@ struct GlBackend::Impl {
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
     GLsync frameFence = nullptr;  // end of the last presented frame's GL work
+
+    // An offscreen picture: colour and depth renderbuffers.
+    struct Target {
+        GLuint fbo = 0;
+        GLuint color = 0;
+        GLuint depth = 0;
+        glm::ivec2 size{0};
+    };
+    Target scene;                 // the 3D view at the render scale
+    bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
+    bool targetFailed = false;    // an offscreen picture could not be made (logged once)
+    glm::vec2 viewScale{1.0f};    // scene pixels per drawable pixel this frame
     bool fenceFailed = false;     // a wait failed once (logged); fences are then left alone
 
     struct LitUniforms {
@@ -267,6 +279,8 @@ struct GlBackend::Impl {
     GLint texture2D = -1;
 
     GlMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
+    bool ensureTarget(Target& target, const glm::ivec2& size);
+    static void releaseTarget(Target& target);
     void drawBucket(GlMesh& gm, const InstanceData* data, std::size_t count, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
     GLuint textureFor(TextureId id, Texture2D& tex);
@@ -277,6 +291,7 @@ GlBackend::GlBackend() : m(std::make_unique<Impl>()) {}
 
 GlBackend::~GlBackend() {
     if (m->frameFence) glDeleteSync(m->frameFence);
+    Impl::releaseTarget(m->scene);
     for (auto& [id, gm] : m->meshes) {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(1, &gm.vbo);
@@ -428,6 +443,7 @@ void GlBackend::Impl::drawBucket(GlMesh& gm, const InstanceData* data, std::size
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data, GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats.drawCalls;
+    stats.triangles += static_cast<int>(static_cast<std::size_t>(gm.indexCount / 3) * count);
 }
 
 void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s) {
@@ -435,13 +451,64 @@ void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const Rend
     glUniform3f(fogLoc, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f);
 }
 
-void GlBackend::beginFrame(const glm::ivec2& drawable) {
+void GlBackend::Impl::releaseTarget(Target& target) {
+    if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size) {
+    if (target.fbo && target.size == size) return true;
+    releaseTarget(target);
+    glGenFramebuffers(1, &target.fbo);
+    glGenRenderbuffers(1, &target.color);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        logWarn("render", "no {}x{} offscreen picture (framebuffer status 0x{:x}); drawing at full size", size.x,
+                size.y, status);
+        releaseTarget(target);
+        targetFailed = true;
+        return false;
+    }
+    target.size = size;
+    return true;
+}
+
+void GlBackend::beginFrame(const glm::ivec2& drawable, float scale) {
     if (++m->frames % 600 == 0) m->purgeExpiredMeshes();
+    const glm::ivec2 reduced = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    m->sceneOffscreen = reduced != drawable && !m->targetFailed && m->ensureTarget(m->scene, reduced);
+    if (!m->sceneOffscreen && m->scene.fbo) Impl::releaseTarget(m->scene);  // back at full size: free it
+    const glm::ivec2 size = m->sceneOffscreen ? reduced : drawable;
+    m->viewScale = glm::vec2(size) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+    glBindFramebuffer(GL_FRAMEBUFFER, m->sceneOffscreen ? m->scene.fbo : 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawable.x, drawable.y);
+    glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::finishScene(const glm::ivec2& drawable) {
+    if (!m->sceneOffscreen) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m->scene.size.x, m->scene.size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m->sceneOffscreen = false;
+    m->viewScale = glm::vec2(1.0f);
 }
 
 void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
@@ -452,8 +519,21 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
     if (w <= 0 || h <= 0) return;
     ++stats.cameras;
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    if (m->sceneOffscreen) {
+        // The rect's edges in the reduced picture, so neighbouring rects still meet.
+        const glm::vec2 s = m->viewScale;
+        const GLint x0 = static_cast<GLint>(std::lround(r.x * s.x));
+        const GLint y0 = static_cast<GLint>(std::lround(r.y * s.y));
+        const GLint x1 = static_cast<GLint>(std::lround((r.x + r.z) * s.x));
+        const GLint y1 = static_cast<GLint>(std::lround((r.y + r.w) * s.y));
+        const GLsizei sw = std::max(x1 - x0, 1);
+        const GLsizei sh = std::max(y1 - y0, 1);
+        glViewport(x0, y0, sw, sh);
+        glScissor(x0, y0, sw, sh);
+    } else {
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+    }
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (camera.clearFlags() == CameraClearFlags::Color) {
@@ -757,6 +837,7 @@ PixelImage GlBackend::readPixels(const glm::ivec2& drawable) {
     const std::size_t row = static_cast<std::size_t>(drawable.x) * 4u;
     std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(drawable.y));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, drawable.x, drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     image.rgba.resize(raw.size());

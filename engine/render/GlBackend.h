@@ -17,10 +17,14 @@ public:
 
     // Compiles the shaders and makes the buffers; false with a log line on failure.
     bool init();
-    // Clears the whole drawable to black (areas no camera covers).
-    void beginFrame(const glm::ivec2& drawable);
+    // Starts the 3D view of a frame: with `scale` < 1 the cameras draw into an offscreen picture of
+    // that share of the drawable's width and height, else straight into the window. Clears it to
+    // black (areas no camera covers).
+    void beginFrame(const glm::ivec2& drawable, float scale);
     // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles.
     void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
+    // Ends the 3D view: a reduced picture is stretched (filtered) over the whole window.
+    void finishScene(const glm::ivec2& drawable);
     // Draws the 2D queue over everything, in submission order.
     void draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.

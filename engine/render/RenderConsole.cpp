@@ -3,6 +3,11 @@
 #include "engine/console/Console.h"
 #include "engine/render/Renderer.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+
 namespace engine {
 
 void registerRenderConsoleCommands() {
@@ -18,12 +23,34 @@ void registerRenderConsoleCommands() {
         },
         false);
     Console::get().registerCommand(
+        "renderscale", "renderscale [S | auto]  (share of the window the 3D view is drawn at, 0.25-1)",
+        [](const std::vector<std::string>& args) {
+            if (!Engine::exists()) return CommandResult::fail("renderscale: no engine");
+            Renderer& renderer = Renderer::get();
+            if (args.size() > 1) return CommandResult::fail("usage: renderscale [S | auto]");
+            if (args.size() == 1) {
+                if (args[0] == "auto") {
+                    renderer.useAutomaticRenderScale();
+                } else {
+                    char* end = nullptr;
+                    const float scale = std::strtof(args[0].c_str(), &end);
+                    if (end == args[0].c_str() || *end != '\0' || !std::isfinite(scale)) {
+                        return CommandResult::fail("renderscale: '" + args[0] + "' is not a number or auto");
+                    }
+                    renderer.setRenderScale(scale);
+                }
+            }
+            return CommandResult::value(fmt::format("{}", renderer.renderScale()));
+        },
+        true);
+    Console::get().registerCommand(
         "renderstats", "renderstats  (what the last frame drew)",
         [](const std::vector<std::string>&) {
             if (!Engine::exists()) return CommandResult::fail("renderstats: no engine");
             const RenderStats& s = Renderer::get().stats();
-            const std::string line = "cameras " + std::to_string(s.cameras) + " drawCalls " + std::to_string(s.drawCalls) +
-                                     " meshInstances " + std::to_string(s.meshInstances) + " culled " +
+            const std::string line = "cameras " + std::to_string(s.cameras) + " drawCalls " +
+                                     std::to_string(s.drawCalls) + " meshInstances " + std::to_string(s.meshInstances) +
+                                     " triangles " + std::to_string(s.triangles) + " culled " +
                                      std::to_string(s.culled) + " particles " + std::to_string(s.particles) +
                                      " triangles2D " + std::to_string(s.triangles2D);
             return CommandResult::value(line);

@@ -16,13 +16,37 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace engine {
 namespace {
 
 constexpr int kRenderHookOrder = 1000;  // after UI and other Render hooks have queued their 2D drawing
+
+constexpr float kMinRenderScale = 0.25f;
+
+// Cores this process may run on (its affinity, e.g. under taskset), capped by LP_NUM_THREADS, the
+// number of threads Mesa's software rasteriser is told to use.
+int drawingCores() {
+    int cores = SDL_GetCPUCount();
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    if (const char* env = std::getenv("LP_NUM_THREADS")) {
+        const int threads = std::atoi(env);
+        if (threads > 0) cores = std::min(cores, threads);
+    }
+    return std::max(cores, 1);
+}
 
 template <class T>
 void addUnique(std::vector<T*>& list, T* item) {
@@ -149,7 +173,47 @@ bool Renderer::createWindow(const RenderOptions& options) {
         return false;
     }
     refreshSizes();
+    if (m_renderScaleAuto) pickAutomaticRenderScale();
     return true;
+}
+
+float Renderer::automaticRenderScale(const std::string& glRenderer, int cores) {
+    const bool software = glRenderer.find("llvmpipe") != std::string::npos ||
+                          glRenderer.find("softpipe") != std::string::npos ||
+                          glRenderer.find("swrast") != std::string::npos;
+    if (!software) return 1.0f;
+    // Software GL spends most of a frame filling pixels, shared out over the cores.
+    if (cores <= 2) return 0.5f;
+    if (cores <= 4) return 0.625f;
+    if (cores <= 8) return 0.75f;
+    return 1.0f;
+}
+
+void Renderer::pickAutomaticRenderScale() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    const int cores = drawingCores();
+    m_renderScale = automaticRenderScale(renderer, cores);
+    logInfo("render", "render scale {} for {} on {} cores (renderscale S changes it)", m_renderScale,
+            renderer.empty() ? "an unknown GL" : renderer, cores);
+}
+
+void Renderer::setRenderScale(float scale) {
+    if (!std::isfinite(scale)) {
+        logWarn("render", "ignoring render scale {} (not a number), keeping {}", scale, m_renderScale);
+        return;
+    }
+    const float clamped = std::clamp(scale, kMinRenderScale, 1.0f);
+    if (clamped != scale) {
+        logWarn("render", "render scale {} is outside [{}, 1], using {}", scale, kMinRenderScale, clamped);
+    }
+    m_renderScale = clamped;
+    m_renderScaleAuto = false;
+}
+
+void Renderer::useAutomaticRenderScale() {
+    m_renderScaleAuto = true;
+    if (m_window && m_gl) pickAutomaticRenderScale();
 }
 
 void Renderer::shutdown() {
@@ -226,10 +290,11 @@ void Renderer::toggleFullscreen() {
 void Renderer::drawScene() {
     m_stats = RenderStats{};
     refreshSizes();
-    m_gl->beginFrame(m_drawableSize);
+    m_gl->beginFrame(m_drawableSize, m_renderScale);
     std::vector<Camera*> ordered = m_cameras;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (Camera* camera : ordered) m_gl->drawCamera(*camera, *this, m_stats);
+    m_gl->finishScene(m_drawableSize);
     m_gl->draw2D(*m_draw2D, m_drawableSize, m_stats);
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
         logWarn("render", "GL error 0x{:x} during the frame", err);

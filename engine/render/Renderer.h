@@ -44,6 +44,7 @@ struct RenderStats {
     int cameras = 0;        // cameras drawn
     int drawCalls = 0;      // GL draw calls, 2D included
     int meshInstances = 0;  // mesh renderers drawn, summed over cameras
+    int triangles = 0;      // mesh triangles sent to GL (before back faces are dropped), summed over cameras
     int culled = 0;         // mesh renderers skipped by mask, distance or frustum, summed over cameras
     int particles = 0;      // particles drawn, summed over cameras
     int lineSegments = 0;   // line segments drawn, summed over cameras
@@ -115,6 +116,19 @@ public:
     // Scene-wide look (ambient, fog, layer draw distances).
     RenderSettings& settings() { return m_settings; }
 
+    // Render scale: the cameras draw at this share of the drawable's width and height, and the
+    // picture is stretched (filtered) over the window; the 2D drawing (UI) stays at full size and
+    // sharp. 1 draws straight into the window. Values outside [0.25, 1] are clamped and a value
+    // that is not a number is refused, with a log line. Setting it ends the automatic choice.
+    void setRenderScale(float scale);
+    float renderScale() const { return m_renderScale; }
+    // Goes back to the scale picked from the machine (also the start-up default): lower for
+    // software GL on few cores, 1 for hardware GL. Picked when the window opens.
+    void useAutomaticRenderScale();
+    bool renderScaleIsAutomatic() const { return m_renderScaleAuto; }
+    // The automatic choice for a GL_RENDERER string and the number of cores that may draw.
+    static float automaticRenderScale(const std::string& glRenderer, int cores);
+
     // ---- Module side: the lists components join in onEnable and leave in onDisable. ----
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
@@ -141,6 +155,7 @@ private:
     void present();
     void refreshSizes();
     bool createWindow(const RenderOptions& options);
+    void pickAutomaticRenderScale();
 
     bool m_initialized = false;
     SDL_Window* m_window = nullptr;
@@ -151,6 +166,8 @@ private:
     glm::ivec2 m_windowSize{1280, 800};
     std::string m_screenshotFolder;
     RenderSettings m_settings;
+    float m_renderScale = 1.0f;
+    bool m_renderScaleAuto = true;
     RenderStats m_stats;
     std::unique_ptr<GlBackend> m_gl;
     std::unique_ptr<Draw2DQueue> m_draw2D;

@@ -30,6 +30,8 @@ protected:
         options.vsync = false;
         ASSERT_TRUE(engine::Renderer::get().init(options)) << "no GL context (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         ASSERT_FALSE(engine::Renderer::get().isHeadless());
+        // Pixel checks need the picture drawn at full size, whatever the machine would choose.
+        engine::Renderer::get().setRenderScale(1.0f);
     }
     void openHeadless() {
         engine::RenderOptions options;

@@ -1,0 +1,192 @@
+// The render scale: the cameras draw into a reduced picture stretched over the window, the UI on
+// top at full size.
+#include "render_fixture.h"
+
+#include "engine/console/Console.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderConsole.h"
+
+#include <cmath>
+#include <limits>
+
+using engine::Camera;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Renderer;
+using rendertest::colorNear;
+using rendertest::RenderTest;
+
+namespace {
+
+const glm::vec3 kSky(0.1f, 0.2f, 0.6f);
+const glm::vec3 kMapGround(0.2f, 0.7f, 0.2f);
+const glm::vec4 kUiColor(1.0f, 0.5f, 0.0f, 1.0f);
+
+void addUnlitBox(const glm::vec3& position, const glm::vec3& size, const glm::vec3& color) {
+    GameObject* go = GameObject::create("Box");
+    go->transform().setPosition(position);
+    go->transform().setLocalScale(size);
+    Material m;
+    m.color = glm::vec4(color, 1.0f);
+    m.unlit = true;
+    go->addComponent<MeshRenderer>(Mesh::box(), m);
+}
+
+// A game view with boxes and a map camera in the top-left corner; the game camera.
+Camera* buildView() {
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    addUnlitBox({0.0f, 0.0f, 10.0f}, glm::vec3(2.0f), {1.0f, 1.0f, 0.0f});
+    addUnlitBox({-3.0f, -1.5f, 14.0f}, glm::vec3(2.5f), {1.0f, 0.0f, 0.0f});
+    addUnlitBox({3.0f, -1.0f, 8.0f}, glm::vec3(1.5f), {0.0f, 1.0f, 1.0f});
+    Camera* map = GameObject::create("Map")->addComponent<Camera>();
+    map->setRect({0.0f, 0.6f, 0.4f, 0.4f});
+    map->setDepth(1.0f);
+    map->setBackgroundColor(glm::vec4(kMapGround, 1.0f));
+    map->setCullingMask(0);
+    return game;
+}
+
+// The UI panel, queued again before every capture (the queue empties each frame).
+void queuePanel() { engine::Draw2D::submitQuad({260.0f, 150.0f}, {361.0f, 211.0f}, kUiColor); }
+
+}  // namespace
+
+TEST_F(RenderTest, RenderScaleOneMatchesTheDirectPictureAndAReducedOneFillsTheWindow) {
+    openWindow(400, 240);
+    const Camera* game = buildView();
+    Renderer& renderer = Renderer::get();
+    renderer.setRenderScale(1.0f);
+    queuePanel();
+    const engine::PixelImage direct = renderer.capture();
+
+    renderer.setRenderScale(0.5f);
+    queuePanel();
+    const engine::PixelImage reduced = renderer.capture();
+    ASSERT_EQ(reduced.width, 400);
+    ASSERT_EQ(reduced.height, 240);
+
+    renderer.setRenderScale(1.0f);
+    queuePanel();
+    const engine::PixelImage again = renderer.capture();
+    EXPECT_TRUE(again.rgba == direct.rgba) << "back at scale 1 the picture is the direct one, pixel for pixel";
+
+    // The reduced picture covers the whole window: the map's corner and the game view's far
+    // corner hold their clear colours, not the black of an uncovered area.
+    EXPECT_TRUE(colorNear(reduced.at(0, 0), kMapGround, 2));
+    EXPECT_TRUE(colorNear(reduced.at(399, 239), kSky, 2));
+    EXPECT_TRUE(colorNear(reduced.at(399, 0), kSky, 2));
+    EXPECT_TRUE(colorNear(reduced.at(0, 239), kSky, 2));
+    // The map keeps its place: its edge lies within a reduced pixel of the full-size one.
+    EXPECT_TRUE(colorNear(reduced.at(157, 48), kMapGround, 2));
+    EXPECT_TRUE(colorNear(reduced.at(162, 48), kSky, 2));
+    EXPECT_TRUE(colorNear(reduced.at(80, 93), kMapGround, 2));
+    EXPECT_TRUE(colorNear(reduced.at(80, 98), kSky, 2));
+    // The boxes are where they were, in their colours.
+    const std::pair<glm::vec3, glm::vec3> boxes[] = {
+        {{0.0f, 0.0f, 9.0f}, {1.0f, 1.0f, 0.0f}}, {{-3.0f, -1.5f, 12.75f}, {1.0f, 0.0f, 0.0f}}, {{3.0f, -1.0f, 7.25f}, {0.0f, 1.0f, 1.0f}}};
+    for (const auto& [front, color] : boxes) {
+        const glm::vec3 s = game->worldToScreenPoint(front);
+        const int x = static_cast<int>(s.x);
+        const int y = reduced.height - 1 - static_cast<int>(s.y);
+        SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
+        EXPECT_TRUE(colorNear(direct.at(x, y), color, 1));
+        EXPECT_TRUE(colorNear(reduced.at(x, y), color, 2));
+    }
+
+    // The UI stays sharp: full colour one pixel inside its edges, untouched one pixel outside.
+    for (const engine::PixelImage* img : {&direct, &reduced}) {
+        EXPECT_TRUE(colorNear(img->at(260, 180), glm::vec3(kUiColor), 1)) << "left edge inside";
+        EXPECT_TRUE(colorNear(img->at(360, 180), glm::vec3(kUiColor), 1)) << "right edge inside";
+        EXPECT_TRUE(colorNear(img->at(310, 150), glm::vec3(kUiColor), 1)) << "top edge inside";
+        EXPECT_TRUE(colorNear(img->at(310, 210), glm::vec3(kUiColor), 1)) << "bottom edge inside";
+        EXPECT_TRUE(colorNear(img->at(259, 180), kSky, 2)) << "no UI colour bleeds out";
+        EXPECT_TRUE(colorNear(img->at(310, 212), kSky, 2)) << "no UI colour bleeds out";
+    }
+}
+
+TEST(RenderScaleTest, AutomaticChoiceFollowsTheRasteriserAndTheCores) {
+    struct Case {
+        const char* renderer;
+        int cores;
+        float scale;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 0.5f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, 0.5f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 0.625f},
+        {"softpipe", 8, 0.75f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 16, 1.0f},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 2, 1.0f},
+        {"", 2, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.renderer << " on " << c.cores);
+        EXPECT_EQ(Renderer::automaticRenderScale(c.renderer, c.cores), c.scale);
+    }
+}
+
+TEST_F(RenderTest, BadRenderScalesAreClampedOrRefusedWithALogLine) {
+    openHeadless();
+    Renderer& renderer = Renderer::get();
+    EXPECT_TRUE(renderer.renderScaleIsAutomatic());
+    struct Case {
+        float given;
+        float kept;
+        const char* log;
+    };
+    const Case cases[] = {
+        {0.8f, 0.8f, nullptr},
+        {0.1f, 0.25f, "outside"},
+        {3.0f, 1.0f, "outside"},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, "not a number"},
+        {-std::numeric_limits<float>::infinity(), 1.0f, "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        engine::LogCapture cap;
+        renderer.setRenderScale(c.given);
+        EXPECT_EQ(renderer.renderScale(), c.kept);
+        EXPECT_FALSE(renderer.renderScaleIsAutomatic());
+        if (c.log) {
+            EXPECT_TRUE(cap.contains(c.log));
+        } else {
+            EXPECT_TRUE(cap.lines().empty());
+        }
+    }
+    renderer.useAutomaticRenderScale();
+    EXPECT_TRUE(renderer.renderScaleIsAutomatic());
+}
+
+TEST_F(RenderTest, RenderScaleCommandSetsReadsAndRefuses) {
+    engine::registerRenderConsoleCommands();
+    openHeadless();
+    engine::Console& console = engine::Console::get();
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"renderscale 0.5", true, "0.5"},
+        {"renderscale", true, "0.5"},
+        {"expect renderscale == 0.5", true, ""},
+        {"renderscale 0", true, "0.25"},
+        {"renderscale half", false, "not a number"},
+        {"renderscale 0.5x", false, "not a number"},
+        {"renderscale 1 2", false, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine::LogCapture quiet;
+        const engine::CommandResult r = console.execute(c.line);
+        EXPECT_EQ(r.ok, c.ok) << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(console.execute("renderscale auto").ok);
+    EXPECT_TRUE(Renderer::get().renderScaleIsAutomatic());
+}
