@@ -152,6 +152,7 @@ void App::frame(float seconds) {
     pumpEvents();
     m_engine->runFrame(seconds);
     m_console.afterFrame();
+    m_storeNotice.update(m_store);
 }
 
 int App::run() {

@@ -3,6 +3,7 @@
 // headless). The frame order itself is documented in engine/core/Engine.h.
 #include "app/ConsoleOverlay.h"
 #include "app/Options.h"
+#include "app/StoreNotice.h"
 
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
@@ -35,6 +36,7 @@ private:
     engine::Store m_store;
     std::unique_ptr<engine::Engine> m_engine;
     ConsoleOverlay m_console;
+    StoreNotice m_storeNotice;  // on screen while progress is not being saved
     bool m_quit = false;
     bool m_windowed = false;
 };

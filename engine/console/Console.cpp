@@ -399,6 +399,24 @@ void Console::registerBuiltins() {
         }
         return CommandResult::fail("usage: pref set-int KEY V | pref set-str KEY V | pref get KEY");
     }, true);
+    registerCommand(
+        "store", "store [notice | path | unsaved]  (where saved settings go: file, retrying, off or memory)",
+        [](const std::vector<std::string>& a) {
+            const Store& store = Store::current();
+            if (a.empty()) {
+                switch (store.saving()) {
+                    case Store::Saving::ToFile: return CommandResult::value("file");
+                    case Store::Saving::Retrying: return CommandResult::value("retrying");
+                    case Store::Saving::Off: return CommandResult::value("off");
+                    case Store::Saving::MemoryOnly: return CommandResult::value("memory");
+                }
+            }
+            if (a.size() == 1 && a[0] == "notice") return CommandResult::value(store.notice());
+            if (a.size() == 1 && a[0] == "path") return CommandResult::value(store.filePath());
+            if (a.size() == 1 && a[0] == "unsaved") return CommandResult::value(std::to_string(store.unsavedCount()));
+            return CommandResult::fail("usage: store [notice | path | unsaved]");
+        },
+        true);
     registerCommand("active", "active NAME", [](const std::vector<std::string>& a) {
         if (a.size() != 1) return CommandResult::fail("usage: active NAME");
         GameObject* o = GameObject::findAny(a[0]);

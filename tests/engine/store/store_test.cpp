@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "fault_vfs.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -256,7 +259,6 @@ namespace {
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path& path)> make;
-    bool keepsBytes;  // the moved-aside copy can be compared byte for byte
 };
 
 std::string randomBytes(size_t count) {
@@ -275,40 +277,26 @@ void makeFullStore(const fs::path& path) {
 
 TEST_F(StoreFileTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
     const std::vector<BadFileCase> cases = {
-        {"garbage", [](const fs::path& p) { writeAll(p, randomBytes(10000)); }, true},
-        {"text file", [](const fs::path& p) { writeAll(p, "coins=100\nShield=2\n"); }, true},
-        {"directory in the way", [](const fs::path& p) { fs::create_directories(p / "inside"); },
-         false},
+        {"garbage", [](const fs::path& p) { writeAll(p, randomBytes(10000)); }},
+        {"text file", [](const fs::path& p) { writeAll(p, "coins=100\nShield=2\n"); }},
         {"truncated database",
          [](const fs::path& p) {
              makeFullStore(p);
              fs::resize_file(p, 3 * 4096 + 100);
-         },
-         true},
+         }},
         {"damaged pages",
          [](const fs::path& p) {
              makeFullStore(p);
              std::string bytes = readAll(p);
              for (size_t i = 2 * 4096; i < 2 * 4096 + 3000; ++i) bytes[i] = '\x5a';
              writeAll(p, bytes);
-         },
-         true},
-        {"someone else's table layout",
-         [](const fs::path& p) {
-             sqlite3* db = nullptr;
-             sqlite3_open(p.string().c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER, b INTEGER, c INTEGER)", nullptr,
-                          nullptr, nullptr);
-             sqlite3_close(db);
-         },
-         true},
+         }},
         {"garbage with garbage side files",
          [](const fs::path& p) {
              writeAll(p, randomBytes(5000));
              writeAll(p.string() + "-wal", randomBytes(3000));
              writeAll(p.string() + "-shm", randomBytes(32768));
-         },
-         true},
+         }},
     };
 
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -317,7 +305,7 @@ TEST_F(StoreFileTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
         const fs::path path = m_dir / ("case-" + std::to_string(i)) / "prefs.db";
         fs::create_directories(path.parent_path());
         c.make(path);
-        const std::string before = c.keepsBytes ? readAll(path) : std::string();
+        const std::string before = readAll(path);
         const bool hadWal = fs::exists(path.string() + "-wal");
 
         Store store;
@@ -336,9 +324,7 @@ TEST_F(StoreFileTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(fs::path(aside).parent_path(), path.parent_path());
         EXPECT_EQ(fs::path(aside).filename().string().rfind("prefs.db.corrupt-", 0), 0u) << aside;
         ASSERT_TRUE(fs::exists(aside));
-        if (c.keepsBytes) {
-            EXPECT_TRUE(readAll(aside) == before) << "the bad file is kept as it was";
-        }
+        EXPECT_TRUE(readAll(aside) == before) << "the bad file is kept as it was";
         if (hadWal) {
             EXPECT_TRUE(fs::exists(aside + "-wal")) << "the log of the bad file is kept with it";
         }
@@ -409,4 +395,265 @@ TEST_F(StoreFileTest, ALockedFileIsNotMovedAside) {
     EXPECT_FALSE(store.inMemory());
     EXPECT_EQ(store.getInt("coins"), 99);
     EXPECT_EQ(store.getInt("held"), 1);
+}
+
+namespace {
+
+// A store with progress in it, closed again, as a player leaves it.
+void seedProgress(const std::string& path) {
+    Store store(path);
+    ASSERT_EQ(store.saving(), Store::Saving::ToFile);
+    store.setInt("coins", 123456);
+    store.setInt("Shield", 3);
+    store.setString("dino4", "true");
+}
+
+void expectProgress(const Store& store) {
+    EXPECT_EQ(store.getInt("coins"), 123456);
+    EXPECT_EQ(store.getInt("Shield", 2), 3);
+    EXPECT_EQ(store.getString("dino4"), "true");
+}
+
+// A value long enough that a log line quoting it would stand out.
+const std::string kLongValue = "long-value:" + std::string(3000, 'q');
+
+bool logQuotes(const LogCapture& log, const std::string& text) {
+    for (const auto& line : log.lines()) {
+        if (line.message.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Disk full or failing: nothing the player had is lost, changes wait in memory and reach the file
+// with the first write after the disk recovers.
+TEST_F(StoreFileTest, AFullOrFailingDiskKeepsProgressAndSavesItLater) {
+    struct Case {
+        const char* name;
+        bool seeded;                                      // the file holds progress before the fault
+        std::function<void(const std::string&)> prepare;  // after seeding, before the fault
+        testing_vfs::Faults faults;                       // the fault (its folder is filled in below)
+        bool faultBeforeOpen;                             // at start-up, or only once the game runs
+    };
+    auto rollbackJournal = [](const std::string& path) {
+        // An older store without the write-ahead log: switching it on is a write.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const std::vector<Case> cases = {
+        {"disk fills up during play", true, nullptr, {.under = "", .diskFull = true}, false},
+        {"disk starts failing during play", true, nullptr, {.under = "", .ioErrors = true}, false},
+        {"full disk at start-up", true, rollbackJournal, {.under = "", .diskFull = true}, true},
+        {"full disk at the very first start", false, nullptr, {.under = "", .diskFull = true}, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dir / ("case-" + std::to_string(i));
+        fs::create_directories(folder);
+        const std::string path = (folder / "settings.db").string();
+        if (c.seeded) seedProgress(path);
+        if (c.prepare) c.prepare(path);
+
+        testing_vfs::Faults faults = c.faults;
+        faults.under = folder.string();
+        testing_vfs::FaultScope disk(c.faultBeforeOpen ? faults : testing_vfs::Faults{});
+        LogCapture log;
+        {
+            Store store(path);
+            if (!c.faultBeforeOpen) {
+                EXPECT_EQ(store.saving(), Store::Saving::ToFile);
+                disk.set(faults);
+            }
+            if (c.seeded) expectProgress(store);
+            store.setInt("coins", 777);
+            store.setString("note", kLongValue);
+            store.setInt("Shield", 1);
+            EXPECT_EQ(store.saving(), Store::Saving::Retrying);
+            EXPECT_EQ(store.getInt("coins"), 777) << "the game reads back what it wrote";
+            EXPECT_EQ(store.getString("note"), kLongValue);
+            EXPECT_EQ(store.kindOf("coins"), Store::Kind::Int);
+            EXPECT_GE(store.unsavedCount(), 2u);
+            EXPECT_NE(store.notice().find("Saving paused"), std::string::npos) << store.notice();
+            EXPECT_TRUE(store.movedAsidePath().empty());
+
+            disk.set({});
+            store.setString("dino4", "false");
+            EXPECT_EQ(store.saving(), Store::Saving::ToFile) << "the next write after the fault saves";
+            EXPECT_EQ(store.unsavedCount(), 0u);
+            EXPECT_TRUE(store.notice().empty());
+            EXPECT_FALSE(store.inMemory());
+        }
+        EXPECT_FALSE(logQuotes(log, "qqqqqqqqqq")) << "a failed write is never logged with its value";
+        EXPECT_TRUE(hasLine(log, LogLevel::Warn, "cannot") || hasLine(log, LogLevel::Warn, "could not"));
+        EXPECT_TRUE(filesStartingWith("settings.db.corrupt-").empty());
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+        }
+
+        Store again(path);
+        EXPECT_EQ(again.saving(), Store::Saving::ToFile);
+        EXPECT_EQ(again.getInt("coins"), 777);
+        EXPECT_EQ(again.getInt("Shield"), 1);
+        EXPECT_EQ(again.getString("note"), kLongValue);
+        EXPECT_EQ(again.getString("dino4"), "false");
+    }
+}
+
+// A file that cannot even be read is kept as it is; this run plays on a blank store in memory and
+// writes nothing over the file, so the progress is all there once the disk recovers.
+TEST_F(StoreFileTest, AnUnreadableFileIsKeptAndNotOverwritten) {
+    const std::string path = file("settings.db");
+    seedProgress(path);
+    const std::string before = readAll(path);
+    {
+        testing_vfs::FaultScope disk({.under = m_dir.string(), .ioErrors = true});
+        LogCapture log;
+        Store store;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_EQ(store.saving(), Store::Saving::Off);
+        EXPECT_NE(store.notice().find("cannot be saved"), std::string::npos) << store.notice();
+        EXPECT_TRUE(hasLine(log, LogLevel::Error, "it is kept as it is"));
+        store.setInt("coins", 5);
+        EXPECT_EQ(store.getInt("coins"), 5);
+        disk.set({});
+        store.setInt("coins", 6);
+        EXPECT_EQ(store.saving(), Store::Saving::Off) << "a blank store is never written over the file";
+    }
+    EXPECT_TRUE(readAll(path) == before);
+    EXPECT_TRUE(filesStartingWith("settings.db.corrupt-").empty());
+    Store again(path);
+    expectProgress(again);
+}
+
+// Read-only file, folder or mount: play with the saved progress, keep new progress in memory and
+// say that it cannot be saved. Made with file modes where they apply; root ignores modes, so there
+// the file layer reports read-only as a read-only mount would.
+TEST_F(StoreFileTest, ReadOnlyFilesAndFoldersPlayWithTheSavedProgress) {
+    struct Case {
+        const char* name;
+        bool file;
+        bool folder;
+    };
+    const bool root = geteuid() == 0;
+    for (const Case& c : {Case{"read-only file", true, false}, Case{"read-only folder", false, true},
+                          Case{"read-only mount", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dir / c.name;
+        fs::create_directories(folder);
+        const std::string path = (folder / "settings.db").string();
+        seedProgress(path);
+        const std::string before = readAll(path);
+        {
+            std::optional<testing_vfs::FaultScope> emulated;
+            if (root) {
+                emulated.emplace(
+                    testing_vfs::Faults{.under = folder.string(), .readOnlyFiles = c.file, .readOnlyFolder = c.folder});
+            } else {
+                if (c.file) {
+                    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+                }
+                if (c.folder) {
+                    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+                }
+            }
+            LogCapture log;
+            Store store;
+            EXPECT_FALSE(store.open(path));
+            EXPECT_EQ(store.saving(), Store::Saving::Off);
+            EXPECT_NE(store.notice().find("cannot be saved"), std::string::npos) << store.notice();
+            EXPECT_NE(store.notice().find("read-only"), std::string::npos) << store.notice();
+            EXPECT_FALSE(hasLine(log, LogLevel::Warn, "not a usable settings database"));
+            expectProgress(store);
+            store.setInt("coins", 1);
+            store.setString("dino5", "true");
+            EXPECT_EQ(store.getInt("coins"), 1) << "new progress is kept for this run";
+            EXPECT_EQ(store.getString("dino5"), "true");
+            chmod(folder.c_str(), 0755);
+            chmod(path.c_str(), 0644);
+        }
+        EXPECT_TRUE(readAll(path) == before) << "the read-only file is left as it was";
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+        }
+        Store again(path);
+        expectProgress(again);
+        EXPECT_FALSE(again.hasKey("dino5"));
+    }
+}
+
+// Another program's database, or a folder, where the settings file should be: it is kept exactly
+// as found and the store lives beside it.
+TEST_F(StoreFileTest, SomeoneElsesFilesAreKeptAsFound) {
+    auto database = [](const char* sql) {
+        return [sql](const fs::path& p) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(p.string().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+    };
+    const std::vector<BadFileCase> cases = {
+        {"another program's tables",
+         database("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)")},
+        {"a prefs table of another layout", database("CREATE TABLE prefs (a INTEGER, b INTEGER, c INTEGER)")},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const BadFileCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dir / ("case-" + std::to_string(i));
+        fs::create_directories(folder);
+        const fs::path path = folder / "settings.db";
+        c.make(path);
+        const bool isFile = fs::is_regular_file(path);
+        const std::string before = isFile ? readAll(path) : std::string();
+        {
+            LogCapture log;
+            Store store;
+            EXPECT_TRUE(store.open(path.string()));
+            EXPECT_EQ(store.saving(), Store::Saving::ToFile);
+            EXPECT_EQ(store.filePath(), (folder / "settings-store.db").string());
+            EXPECT_TRUE(hasLine(log, LogLevel::Warn, "keeping it as it is"));
+            EXPECT_TRUE(store.movedAsidePath().empty());
+            store.setInt("coins", 40);
+        }
+        if (isFile) {
+            EXPECT_TRUE(readAll(path) == before) << "not one byte of the foreign file changes";
+        } else {
+            EXPECT_TRUE(fs::is_directory(path / "inside"));
+        }
+        Store again(path.string());
+        EXPECT_EQ(again.getInt("coins"), 40) << "the next start finds the store beside it again";
+        EXPECT_TRUE(filesStartingWith("settings.db.corrupt-").empty());
+    }
+}
+
+// A folder where the write-ahead log should go is not the database's fault: the database is
+// read and kept, and saving resumes once the folder is gone.
+TEST_F(StoreFileTest, AFolderInTheWayOfTheLogKeepsTheStore) {
+    const std::string path = file("settings.db");
+    seedProgress(path);
+    fs::create_directories(path + "-wal");
+    {
+        LogCapture log;
+        Store store(path);
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        expectProgress(store);
+        EXPECT_EQ(store.saving(), Store::Saving::Retrying);
+        EXPECT_NE(store.notice().find("settings.db-wal"), std::string::npos) << store.notice();
+        store.setInt("coins", 9);
+        EXPECT_EQ(store.saving(), Store::Saving::Retrying);
+        fs::remove(path + "-wal");
+        store.setInt("Shield", 4);
+        EXPECT_EQ(store.saving(), Store::Saving::ToFile);
+    }
+    EXPECT_TRUE(filesStartingWith("settings.db.corrupt-").empty());
+    Store again(path);
+    EXPECT_EQ(again.getInt("coins"), 9);
+    EXPECT_EQ(again.getInt("Shield"), 4);
+    EXPECT_EQ(again.getString("dino4"), "true");
 }
