@@ -23,7 +23,8 @@ App::App(Options options) : m_options(std::move(options)) {}
 
 namespace {
 
-constexpr const char* kWindowSizeKey = "WindowSize";  // "WxH" of the last windowed (not full-screen) run
+constexpr const char* kWindowSizeKey = "WindowSize";    // "WxH" of the last windowed (not full-screen) run
+constexpr const char* kRenderScaleKey = "RenderScale";  // the player's render scale; absent: automatic
 
 }  // namespace
 
@@ -87,6 +88,30 @@ void App::rememberWindowSize() {
     m_store.setString(kWindowSizeKey, text);
 }
 
+void App::applyRenderScale() {
+    engine::Renderer& renderer = engine::Renderer::get();
+    if (m_options.renderScale == "auto") {
+        if (m_store.hasKey(kRenderScaleKey)) m_store.setString(kRenderScaleKey, "auto");
+        return;  // the renderer's own choice
+    }
+    if (auto scale = parseRenderScale(m_options.renderScale)) {
+        renderer.setRenderScale(*scale);
+        engine::logInfo("app", "render scale {} (--render-scale, remembered)", *scale);
+        if (m_store.getString(kRenderScaleKey) != m_options.renderScale) m_store.setString(kRenderScaleKey, m_options.renderScale);
+        return;
+    }
+    if (!m_store.hasKey(kRenderScaleKey)) return;
+    const std::string saved = m_store.getString(kRenderScaleKey);
+    if (saved == "auto") return;
+    if (auto scale = parseRenderScale(saved)) {
+        renderer.setRenderScale(*scale);
+        engine::logInfo("app", "render scale {} (saved {})", *scale, kRenderScaleKey);
+    } else {
+        engine::logWarn("app", "ignoring saved {}=\"{}\" (not 0.25 to 1 or auto), choosing from the machine",
+                        kRenderScaleKey, saved);
+    }
+}
+
 bool App::initPlatform() {
     engine::RenderOptions render;
     render.headless = !m_windowed;
@@ -102,6 +127,7 @@ bool App::initPlatform() {
         return false;
     }
     if (m_windowed) {
+        applyRenderScale();
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         const std::string shots = m_dataDir + "/screenshots";
         std::error_code ec;

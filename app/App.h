@@ -28,6 +28,8 @@ private:
     void pumpEvents();
     // --window, else the saved size, else 1280x800.
     WindowSize chooseWindowSize() const;
+    // --render-scale (remembered), else the saved choice, else the renderer's pick for the machine.
+    void applyRenderScale();
     // Saves the window's size for the next start (windowed, not full screen).
     void rememberWindowSize();
 

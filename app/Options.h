@@ -15,6 +15,7 @@ struct Options {
     std::optional<int> frames;   // stop after this many frames
     std::string window;          // window size "WxH" in screen units; empty: the saved size, else 1280x800
     bool fullscreen = false;     // start in desktop full screen
+    std::string renderScale;     // "0.25".."1" or "auto"; empty: the saved choice, else automatic
 };
 
 // A window size written "WxH" (e.g. "1280x800"), each side 320 to 16384; nothing for anything else.
@@ -24,9 +25,16 @@ struct WindowSize {
 };
 std::optional<WindowSize> parseWindowSize(std::string_view text);
 
-// Parses argv. On a bad command line prints one line to stderr and returns exit code 2 in
+// A render scale written as a number from 0.25 to 1 ("0.5"); nothing for anything else.
+std::optional<float> parseRenderScale(std::string_view text);
+
+// Parses argv. On a bad command line prints one short line to stderr and returns exit code 2 in
 // `exitCode`; on --help prints usage and returns 0 there. Otherwise exitCode stays empty.
 Options parseOptions(int argc, char** argv, std::optional<int>& exitCode);
+
+// Text from the command line for an error message: at most 40 characters, control characters
+// shown as spaces, and the length when it was cut.
+std::string clipForMessage(std::string_view text);
 
 // The data folder: `requested` if given, else $XDG_DATA_HOME/dinostomp, else ~/.local/share/dinostomp.
 std::string resolveDataDir(const std::string& requested);

@@ -31,5 +31,21 @@ TEST(OptionsTest, WindowSizeIsWidthByHeightWithinBounds) {
     }
 }
 
+TEST(OptionsTest, RenderScaleIsANumberFromAQuarterToOne) {
+    const std::pair<const char*, float> cases[] = {
+        {"0.25", 0.25f}, {"0.5", 0.5f}, {"1", 1.0f}, {"0.2", 0.0f}, {"1.01", 0.0f}, {"nan", 0.0f},
+        {"inf", 0.0f},   {"auto", 0.0f}, {"", 0.0f}, {"0.5x", 0.0f}, {"-0.5", 0.0f},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto scale = parseRenderScale(text);
+        if (want == 0.0f) {
+            EXPECT_FALSE(scale) << text;
+        } else {
+            ASSERT_TRUE(scale) << text;
+            EXPECT_FLOAT_EQ(*scale, want) << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace app
