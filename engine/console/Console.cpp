@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -203,6 +204,19 @@ std::string quoteForMessage(const std::string& s) {
     return out + "\"";
 }
 
+// Limits of what one command may ask for, so a typo cannot hang the game or fill its memory.
+constexpr double kMaxTimeScale = 100.0;            // game seconds per real second
+constexpr long long kMaxFrames = 10'000'000;       // frames one command may run: 46 hours at 60 fps
+constexpr double kMaxWaitSeconds = 160'000.0;      // seconds one wait may run: just under kMaxFrames
+constexpr std::size_t kMaxScriptBytes = 8u << 20;  // bytes of one script file
+constexpr std::size_t kMaxLineBytes = 64u << 10;   // bytes of one line
+
+// Text from the user quoted in an error, cut short when it is long.
+std::string clip(const std::string& text, std::size_t shown = 40) {
+    if (text.size() <= shown) return text;
+    return text.substr(0, shown) + fmt::format("... ({} characters)", text.size());
+}
+
 bool parseInt(const std::string& s, long long& out) {
     char* end = nullptr;
     out = std::strtoll(s.c_str(), &end, 10);
@@ -229,6 +243,10 @@ GameObject* objectByNameOrType(const std::string& name) {
 }  // namespace
 
 CommandResult Console::execute(const std::string& rawLine) {
+    if (rawLine.size() > kMaxLineBytes) {
+        return CommandResult::fail(
+            fmt::format("line of {} characters; at most {} are read", rawLine.size(), kMaxLineBytes));
+    }
     std::string line = rawLine;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     bool ok = true;
@@ -282,7 +300,7 @@ int Console::runScript(const std::string& text, std::string* failure) {
         ++number;
         const CommandResult r = execute(line);
         if (!r.ok) {
-            if (failure) *failure = fmt::format("line {}: {} ({})", number, r.output, line);
+            if (failure) *failure = fmt::format("line {}: {} ({})", number, r.output, clip(line, 120));
             return number;
         }
         // What a command answers is shown, except the quiet checks of expect; a query's empty
@@ -294,14 +312,20 @@ int Console::runScript(const std::string& text, std::string* failure) {
 }
 
 bool Console::runScriptFile(const std::string& path, std::string* failure) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (failure) *failure = fmt::format("cannot read script \"{}\"", path);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return runScript(buffer.str(), failure) == 0;
+    // Read at most one byte past the limit: an endless file (a device, a pipe) stops there.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        if (failure) *failure = fmt::format("script \"{}\" is larger than {} MiB", path, kMaxScriptBytes >> 20);
+        return false;
+    }
+    return runScript(text, failure) == 0;
 }
 
 void Console::registerBuiltins() {
@@ -318,24 +342,34 @@ void Console::registerBuiltins() {
         if (a.size() != 1) return CommandResult::fail("usage: load SCENE");
         long long index = 0;
         SceneManager& scenes = Engine::get().scenes();
-        const bool ok = parseInt(a[0], index) && !scenes.hasScene(a[0]) ? scenes.loadScene(static_cast<int>(index))
-                                                                        : scenes.loadScene(a[0]);
-        if (!ok) return CommandResult::fail(fmt::format("no scene \"{}\"", a[0]));
+        const bool byIndex = parseInt(a[0], index) && !scenes.hasScene(a[0]);
+        const bool ok = byIndex ? index >= 0 && index <= INT32_MAX && scenes.loadScene(static_cast<int>(index))
+                                : scenes.loadScene(a[0]);
+        if (!ok) return CommandResult::fail(fmt::format("no scene \"{}\"", clip(a[0])));
         Console::get().runFrames(1);  // the load happens at the end of this frame
         return CommandResult{};
     });
-    registerCommand("frames", "frames N", [](const std::vector<std::string>& a) {
+    registerCommand("frames", "frames N  (0 to 10000000)", [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return CommandResult::fail("usage: frames N");
         long long n = 0;
-        if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return CommandResult::fail("usage: frames N (N >= 0)");
+        if (!parseInt(a[0], n) || n < 0 || n > kMaxFrames) {
+            return CommandResult::fail(
+                fmt::format("frames takes a whole number from 0 to {}; \"{}\" is not", kMaxFrames, clip(a[0])));
+        }
         Console::get().runFrames(static_cast<int>(n));
         return CommandResult{};
     });
-    registerCommand("wait", "wait SECONDS  (frames of 1/60 s real time)", [](const std::vector<std::string>& a) {
-        double s = 0.0;
-        if (a.size() != 1 || !parseDouble(a[0], s) || s < 0.0) return CommandResult::fail("usage: wait SECONDS");
-        Console::get().runFrames(static_cast<int>(std::lround(s * 60.0)));
-        return CommandResult{};
-    });
+    registerCommand(
+        "wait", "wait SECONDS  (frames of 1/60 s real time, 0 to 160000 s)", [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: wait SECONDS");
+            double s = 0.0;
+            if (!parseDouble(a[0], s) || !std::isfinite(s) || s < 0.0 || s > kMaxWaitSeconds) {
+                return CommandResult::fail(
+                    fmt::format("wait takes seconds from 0 to {}; \"{}\" is not", kMaxWaitSeconds, clip(a[0])));
+            }
+            Console::get().runFrames(static_cast<int>(std::lround(s * 60.0)));
+            return CommandResult{};
+        });
     registerCommand("scene", "scene", [](const std::vector<std::string>&) {
         return CommandResult::value(Engine::get().scenes().activeScene().name());
     }, true);
@@ -362,7 +396,8 @@ void Console::registerBuiltins() {
                 return CommandResult::fail(fmt::format("framestats: no frame in scene \"{}\" since the reset", a[1]));
             }
             long long n = 1;
-            if ((a.size() == 2 || a.size() == 3) && a[0] == "until" && (a.size() == 2 || (parseInt(a[2], n) && n >= 1))) {
+            if ((a.size() == 2 || a.size() == 3) && a[0] == "until" &&
+                (a.size() == 2 || (parseInt(a[2], n) && n >= 1 && n <= INT32_MAX))) {
                 const double seconds = stats.secondsUntilScene(a[1], static_cast<int>(n));
                 if (seconds < 0.0) return CommandResult::fail(fmt::format("framestats: scene \"{}\" not reached", a[1]));
                 return CommandResult::value(formatFloat(seconds));
@@ -370,14 +405,21 @@ void Console::registerBuiltins() {
             return CommandResult::fail("usage: framestats [reset | last | from SCENE | until SCENE [N]]");
         },
         true);
-    registerCommand("timescale", "timescale [VALUE]", [](const std::vector<std::string>& a) {
-        if (a.size() == 1) {
-            double v = 0.0;
-            if (!parseDouble(a[0], v) || v < 0.0) return CommandResult::fail("usage: timescale [VALUE >= 0]");
-            Time::setTimeScale(static_cast<float>(v));
-        }
-        return CommandResult::value(formatFloat(Time::timeScale()));
-    }, true);
+    registerCommand(
+        "timescale", "timescale [VALUE]  (0 to 100)",
+        [](const std::vector<std::string>& a) {
+            if (a.size() > 1) return CommandResult::fail("usage: timescale [VALUE]");
+            if (a.size() == 1) {
+                double v = 0.0;
+                if (!parseDouble(a[0], v) || !std::isfinite(v) || v < 0.0 || v > kMaxTimeScale) {
+                    return CommandResult::fail(
+                        fmt::format("timescale takes a number from 0 to {}; \"{}\" is not", kMaxTimeScale, clip(a[0])));
+                }
+                Time::setTimeScale(static_cast<float>(v));
+            }
+            return CommandResult::value(formatFloat(Time::timeScale()));
+        },
+        true);
     registerCommand("pref", "pref set-int KEY V | pref set-str KEY V | pref get KEY", [](const std::vector<std::string>& a) {
         Store& store = Store::current();
         if (a.size() == 2 && a[0] == "get") {
@@ -388,7 +430,7 @@ void Console::registerBuiltins() {
         if (a.size() == 3 && a[0] == "set-int") {
             long long v = 0;
             if (!parseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) {
-                return CommandResult::fail(fmt::format("\"{}\" is not a 32-bit integer", a[2]));
+                return CommandResult::fail(fmt::format("\"{}\" is not a 32-bit integer", clip(a[2])));
             }
             store.setInt(a[1], static_cast<std::int32_t>(v));
             return CommandResult{};

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
-#include <optional>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -57,6 +59,18 @@ std::string formatVec(const glm::vec3& v) {
     return fmt::format("({}, {}, {})", Console::formatFloat(v.x), Console::formatFloat(v.y), Console::formatFloat(v.z));
 }
 
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+// A number that a float field can hold: not NaN, not infinite, not beyond the float range.
+bool finiteFloat(double d) { return std::isfinite(d) && std::abs(d) <= kFloatMax; }
+
+// Text from the user quoted in an error, cut short when it is long.
+std::string clip(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown) return text;
+    return text.substr(0, kShown) + fmt::format("... ({} characters)", text.size());
+}
+
 bool parseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -79,8 +93,10 @@ public:
         if (!match(name)) return;
         if (m_mode == Mode::Get) return output(std::to_string(v));
         double d = 0.0;
-        if (m_mode != Mode::Set || !parseNumber(m_value, d) || d != static_cast<double>(static_cast<long long>(d))) {
-            return fail(fmt::format("{} is an integer; \"{}\" is not", name, m_value));
+        constexpr double kMin = std::numeric_limits<int>::min();
+        constexpr double kMax = std::numeric_limits<int>::max();
+        if (m_mode != Mode::Set || !parseNumber(m_value, d) || !(d >= kMin && d <= kMax) || d != std::trunc(d)) {
+            return fail(fmt::format("{} is an integer from {} to {}; \"{}\" is not", name, kMin, kMax, clip(m_value)));
         }
         v = static_cast<int>(d);
         output(std::to_string(v));
@@ -89,7 +105,10 @@ public:
         if (!match(name)) return;
         if (m_mode == Mode::Get) return output(Console::formatFloat(v));
         double d = 0.0;
-        if (m_mode != Mode::Set || !parseNumber(m_value, d)) return fail(fmt::format("{} is a number; \"{}\" is not", name, m_value));
+        if (m_mode != Mode::Set || !parseNumber(m_value, d) || !finiteFloat(d)) {
+            return fail(
+                fmt::format("{} is a finite number within +-{}; \"{}\" is not", name, kFloatMax, clip(m_value)));
+        }
         v = static_cast<float>(d);
         output(Console::formatFloat(v));
     }
@@ -116,6 +135,10 @@ public:
         if (m_mode == Mode::Get) return output(formatVec(v));
         const std::vector<double> n = Console::numbersIn(m_value);
         if (m_mode != Mode::Set || n.size() != 3) return fail(fmt::format("{} takes three numbers \"x y z\"", name));
+        if (!finiteFloat(n[0]) || !finiteFloat(n[1]) || !finiteFloat(n[2])) {
+            return fail(fmt::format("{} takes three finite numbers within +-{}; \"{}\" is not", name, kFloatMax,
+                                    clip(m_value)));
+        }
         v = glm::vec3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
         output(formatVec(v));
     }
@@ -152,13 +175,15 @@ public:
         double number = 0.0;
         if (!m_hasValue && m_noArg) {
             m_noArg();
-        } else if (m_hasValue && m_numberArg && parseNumber(m_value, number)) {
+        } else if (m_hasValue && m_numberArg && parseNumber(m_value, number) && std::isfinite(number)) {
             m_numberArg(number);
         } else if (m_hasValue && m_stringArg) {
             m_stringArg(m_value);
         } else {
             return fail(fmt::format("{} takes {}", m_member,
-                                    m_noArg ? "no argument" : m_numberArg ? "a number" : "a string"));
+                                    m_noArg       ? "no argument"
+                                    : m_numberArg ? "a finite number"
+                                                  : "a string"));
         }
         m_result = CommandResult{};
     }

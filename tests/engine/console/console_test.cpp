@@ -2,6 +2,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,74 @@ TEST_F(ConsoleTest, RejectsBadAddressesAndValues) {
         "frobnicate",
     };
     for (const char* line : lines) EXPECT_FALSE(run(line).ok) << line;
+}
+
+// Values that would hang the game, wrap around or store NaN are refused with the range, and change
+// nothing: no frames run, the time scale and the fields keep their values.
+TEST_F(ConsoleTest, RefusesOutOfRangeAndNonFiniteValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"timescale inf", "from 0 to 100"},
+        {"timescale 1e10", "from 0 to 100"},
+        {"timescale nan", "from 0 to 100"},
+        {"timescale -1", "from 0 to 100"},
+        {"frames 99999999999", "from 0 to 10000000"},
+        {"frames 99999999999999999999999", "from 0 to 10000000"},
+        {"frames -1", "from 0 to 10000000"},
+        {"frames 2.5", "whole number"},
+        {"wait nan", "seconds from 0 to"},
+        {"wait inf", "seconds from 0 to"},
+        {"wait -0.5", "seconds from 0 to"},
+        {"wait 1e9", "seconds from 0 to"},
+        {"set Gauge.mi_Count 3e9", "from -2147483648 to 2147483647"},
+        {"set Gauge.mi_Count -3e9", "from -2147483648 to 2147483647"},
+        {"set Gauge.mi_Count nan", "from -2147483648 to 2147483647"},
+        {"set Gauge.mi_Count inf", "from -2147483648 to 2147483647"},
+        {"set Gauge.mf_Speed nan", "finite number within"},
+        {"set Gauge.mf_Speed inf", "finite number within"},
+        {"set Gauge.mf_Speed 1e39", "finite number within"},
+        {"set Gauge.offset 1 1e39 0", "three finite numbers"},
+        {"set Gauge.offset 1e999 0 0", "three finite numbers"},
+        {"call Gauge.Add nan", "takes a finite number"},
+        {"call Gauge.Add inf", "takes a finite number"},
+        {"framestats until Menu 99999999999", "usage"},
+    };
+    int framesRun = 0;
+    Console::get().setFrameRunner([&framesRun](int n) { framesRun += n; });
+    Time::setTimeScale(1.0f);
+    for (const auto& [line, fragment] : cases) {
+        const CommandResult r = run(line);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_NE(r.output.find(fragment), std::string::npos) << line << " -> " << r.output;
+    }
+    EXPECT_EQ(framesRun, 0);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(a->mi_Count, 0);
+    EXPECT_EQ(a->mf_Speed, 0.1f);
+    EXPECT_EQ(a->offset, glm::vec3(1.0f, 2.5f, -3.0f));
+    EXPECT_EQ(a->lastNumber, 0.0);
+
+    // The edges of each range are still taken.
+    for (const char* line : {"timescale 100", "timescale 0", "frames 0", "wait 0", "set Gauge.mi_Count 2147483647",
+                             "set Gauge.mi_Count -2147483648", "set Gauge.mf_Speed 3.4e38"}) {
+        EXPECT_TRUE(run(line).ok) << line;
+    }
+    EXPECT_EQ(a->mi_Count, INT32_MIN);
+    Time::setTimeScale(1.0f);
+    Console::get().setFrameRunner(nullptr);
+}
+
+// A line or a script file without end is refused before it fills memory; the error stays short.
+TEST_F(ConsoleTest, ScriptsAndLinesHaveASizeLimit) {
+    const CommandResult longLine = run("echo " + std::string(100000, 'x'));
+    EXPECT_FALSE(longLine.ok);
+    EXPECT_LT(longLine.output.size(), 200u);
+    const CommandResult longNumber = run("frames " + std::string(300, '9'));
+    EXPECT_FALSE(longNumber.ok);
+    EXPECT_LT(longNumber.output.size(), 200u) << "a 300-digit number is not echoed whole";
+
+    std::string failure;
+    EXPECT_FALSE(Console::get().runScriptFile("/dev/zero", &failure)) << "an endless file";
+    EXPECT_NE(failure.find("larger than"), std::string::npos) << failure;
 }
 
 // A typo in a script must fail where it is, and say what was probably meant.
