@@ -99,7 +99,7 @@ void ParticleEmitter::spawnOne() {
 }
 
 void ParticleEmitter::simulate(float dt) {
-    if (!(dt > 0.0f)) return;
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     const ParticleSettings& s = m_settings;
     const glm::vec3 pull(0.0f, -kGravity * s.gravity * dt, 0.0f);
     const float damping = std::max(0.0f, 1.0f - s.drag * dt);
@@ -120,18 +120,23 @@ void ParticleEmitter::simulate(float dt) {
     m_cycleTime += dt;
     // Emit for the part of this step that falls inside the cycle (all of it when looping).
     const float active = s.looping ? dt : std::max(0.0f, std::min(m_cycleTime, s.duration) - before);
-    m_emitCarry += s.rateOverTime * active;
+    // A long step (a large time scale) emits at most a full emitter's worth; more would not live.
+    const float most = static_cast<float>(std::max(0, s.maxParticles));
+    m_emitCarry = std::min(m_emitCarry + s.rateOverTime * active, most);
     const int due = static_cast<int>(m_emitCarry);
     m_emitCarry -= static_cast<float>(due);
     emit(due);
-    while (m_emitting && m_cycleTime >= s.duration) {
-        if (s.looping && s.duration > 0.0f) {
-            m_cycleTime -= s.duration;
-            emit(s.burstCount);
-        } else {
-            m_emitting = false;
-        }
+    if (m_cycleTime < s.duration) return;
+    if (!s.looping || !(s.duration > 0.0f)) {
+        m_emitting = false;
+        return;
     }
+    // Every cycle that ended in this step fires its burst, counted at once rather than one cycle
+    // per loop turn, so no step size can keep the loop going.
+    const float cycles = std::floor(m_cycleTime / s.duration);
+    m_cycleTime = std::fmod(m_cycleTime, s.duration);
+    const float bursts = std::min(cycles * static_cast<float>(std::max(0, s.burstCount)), most);
+    emit(static_cast<int>(bursts));
 }
 
 float ParticleEmitter::sizeOf(const Particle& p) const {

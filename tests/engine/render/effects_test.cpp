@@ -191,3 +191,20 @@ TEST_F(RenderTest, ParticlesAndLinesAreDrawn) {
     EXPECT_TRUE(colorNear(img.at(img.width / 2, img.height - 1 - static_cast<int>(s3.y)), {0, 1, 0}, 1));
     EXPECT_TRUE(colorNear(img.at(img.width / 2, img.height / 2), {0, 0, 0}, 0));
 }
+
+// However long a step is (a huge time scale), the emitter finishes it and stays within its limit.
+TEST_F(ParticleTest, AHugeStepFinishesWithinTheParticleLimit) {
+    ParticleSettings s;
+    s.rateOverTime = 1.0e6f;
+    s.duration = 1.0e-4f;  // seconds: a cycle 10^12 times shorter than the step below
+    s.burstCount = 50;
+    s.looping = true;
+    s.lifetime = 1.0e12f;
+    s.maxParticles = 300;
+    ParticleEmitter* fx = addEmitter(s);
+    engine::Time::setTimeScale(1.0e9f);
+    engine->runFrame(0.1f);
+    engine::Time::setTimeScale(1.0f);
+    EXPECT_EQ(fx->particleCount(), 300u);
+    EXPECT_TRUE(fx->isEmitting());
+}
