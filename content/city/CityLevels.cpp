@@ -36,6 +36,30 @@ namespace c = city::colors;
 
 // How far outside the city edge a placement may stand before it is refused (metres).
 constexpr float kBoundsSlack = 5.0f;
+// How many entries of each list a level may have; the built-in levels use a fifth of each at most.
+// Entries past these are left out with a warning, like any other bad entry.
+constexpr std::size_t kMaxPlacements = 5000;
+constexpr std::size_t kMaxGroundPatches = 500;
+constexpr std::size_t kMaxRoutes = 100;
+constexpr std::size_t kMaxRoutePoints = 64;
+constexpr std::size_t kMaxEnemySpawns = 64;
+constexpr float kMaxRouteSpeed = 50.0f;  // metres per second
+constexpr int kMaxVariant = 64;          // colour schemes are numbered from 0; -1 keeps the template's
+
+// How many entries of a list are read; a warning names the cut when there are more.
+std::size_t readCount(const json& list, std::size_t most, const char* what, const std::string& label) {
+    if (list.size() <= most) return list.size();
+    engine::logWarn("level", "{}: {} {}, reading the first {}", label, list.size(), what, most);
+    return most;
+}
+
+// A number from the document that is finite as a float (JSON's 1e400 reads as infinity).
+std::optional<float> readFloat(const json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > 1.0e30) return std::nullopt;
+    return static_cast<float>(d);
+}
 
 std::optional<vec3> readVec3(const json& j) {
     if (!j.is_array() || j.size() != 3) return std::nullopt;
@@ -74,8 +98,8 @@ void readStart(const json& doc, CityLevelLayout& out, const std::string& label) 
         engine::logWarn("level", "{}: start position is not three numbers; using the centre", label);
     }
     const auto yaw = start->find("yaw");
-    if (yaw != start->end() && yaw->is_number()) {
-        out.startYaw = yaw->get<float>();
+    if (const auto value = yaw != start->end() ? readFloat(*yaw) : std::nullopt) {
+        out.startYaw = *value;
     } else {
         engine::logWarn("level", "{}: start yaw missing or not a number; facing north (-90)", label);
     }
@@ -87,8 +111,9 @@ void readPlacements(const json& doc, CityLevelLayout& out, const std::string& la
         engine::logWarn("level", "{}: no \"placements\" list; the level is empty", label);
         return;
     }
-    out.placements.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::size_t count = readCount(*list, kMaxPlacements, "placements", label);
+    out.placements.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const json& e = (*list)[i];
         if (!e.is_object()) {
             engine::logWarn("level", "{}: placement {} is not an object, skipped", label, i);
@@ -117,8 +142,8 @@ void readPlacements(const json& doc, CityLevelLayout& out, const std::string& la
         }
         p.position = *pos;
         if (const auto yaw = e.find("yaw"); yaw != e.end()) {
-            if (yaw->is_number()) {
-                p.yaw = yaw->get<float>();
+            if (const auto value = readFloat(*yaw)) {
+                p.yaw = *value;
             } else {
                 engine::logWarn("level", "{}: placement {} ({}) yaw is not a number, using 0", label, i, p.prefab);
             }
@@ -131,8 +156,15 @@ void readPlacements(const json& doc, CityLevelLayout& out, const std::string& la
                                 p.prefab);
             }
         }
-        if (const auto variant = e.find("variant"); variant != e.end() && variant->is_number_integer()) {
-            p.variant = variant->get<int>();
+        if (const auto variant = e.find("variant"); variant != e.end()) {
+            const bool ok = variant->is_number_integer() && variant->get<long long>() >= -1 &&
+                            variant->get<long long>() <= kMaxVariant;
+            if (ok) {
+                p.variant = static_cast<int>(variant->get<long long>());
+            } else {
+                engine::logWarn("level", "{}: placement {} ({}) variant must be an integer from -1 to {}, using -1",
+                                label, i, p.prefab, kMaxVariant);
+            }
         }
         out.placements.push_back(std::move(p));
     }
@@ -145,13 +177,20 @@ void readGround(const json& doc, CityLevelLayout& out, const std::string& label)
         engine::logWarn("level", "{}: \"ground\" is not a list, ignored", label);
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    // A patch spans at most the city and its edge; anything larger (1e38) is a typo, and would
+    // have its markings laid out for ever.
+    const float widest = 2.0f * (kCityHalfSize + kBoundsSlack);
+    const std::size_t count = readCount(*list, kMaxGroundPatches, "ground patches", label);
+    for (std::size_t i = 0; i < count; ++i) {
         const json& e = (*list)[i];
         const auto center = e.is_object() ? readVec2(e.value("center", json())) : std::nullopt;
         const auto size = e.is_object() ? readVec2(e.value("size", json())) : std::nullopt;
         if (!e.is_object() || !e.contains("kind") || !e["kind"].is_string() || !center || !size || size->x <= 0.0f ||
-            size->y <= 0.0f) {
-            engine::logWarn("level", "{}: ground patch {} needs kind, center [x, z] and a positive size, skipped", label, i);
+            size->y <= 0.0f || size->x > widest || size->y > widest || !insideCity({center->x, 0.0f, center->y})) {
+            engine::logWarn("level",
+                            "{}: ground patch {} needs kind, center [x, z] inside the city and a size from 0 to {} m, "
+                            "skipped",
+                            label, i, widest);
             continue;
         }
         out.ground.push_back({e["kind"].get<std::string>(), *center, *size});
@@ -165,10 +204,12 @@ void readRoutes(const json& doc, CityLevelLayout& out, const std::string& label)
         engine::logWarn("level", "{}: \"routes\" is not a list, ignored", label);
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::size_t count = readCount(*list, kMaxRoutes, "routes", label);
+    for (std::size_t i = 0; i < count; ++i) {
         const json& e = (*list)[i];
         CityRoute r;
-        bool ok = e.is_object() && e.contains("points") && e["points"].is_array() && e["points"].size() >= 2;
+        bool ok = e.is_object() && e.contains("points") && e["points"].is_array() && e["points"].size() >= 2 &&
+                  e["points"].size() <= kMaxRoutePoints;
         if (ok) {
             for (const json& pt : e["points"]) {
                 const auto p = readVec3(pt);
@@ -180,11 +221,23 @@ void readRoutes(const json& doc, CityLevelLayout& out, const std::string& label)
             }
         }
         if (!ok) {
-            engine::logWarn("level", "{}: route {} needs two or more points [x, y, z] inside the city, skipped", label, i);
+            engine::logWarn("level", "{}: route {} needs 2 to {} points [x, y, z] inside the city, skipped", label, i,
+                            kMaxRoutePoints);
             continue;
         }
-        if (e.contains("speed") && e["speed"].is_number() && e["speed"].get<float>() > 0.0f) r.speed = e["speed"].get<float>();
-        if (e.contains("variant") && e["variant"].is_number_integer()) r.variant = e["variant"].get<int>();
+        if (e.contains("speed")) {
+            const auto speed = readFloat(e["speed"]);
+            if (speed && *speed > 0.0f && *speed <= kMaxRouteSpeed) {
+                r.speed = *speed;
+            } else {
+                engine::logWarn("level", "{}: route {} speed must be a number in (0, {}] m/s, using {}", label, i,
+                                kMaxRouteSpeed, r.speed);
+            }
+        }
+        if (e.contains("variant") && e["variant"].is_number_integer() && e["variant"].get<long long>() >= 0 &&
+            e["variant"].get<long long>() <= kMaxVariant) {
+            r.variant = static_cast<int>(e["variant"].get<long long>());
+        }
         out.routes.push_back(std::move(r));
     }
 }
@@ -196,7 +249,8 @@ void readSpawns(const json& doc, CityLevelLayout& out, const std::string& label)
         engine::logWarn("level", "{}: \"enemySpawns\" is not a list, ignored", label);
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::size_t count = readCount(*list, kMaxEnemySpawns, "enemy spawns", label);
+    for (std::size_t i = 0; i < count; ++i) {
         const auto p = readVec3((*list)[i]);
         if (!p || p->x < kArenaMinX || p->x > kArenaMaxX || p->z < kArenaMinZ || p->z > kArenaMaxZ) {
             engine::logWarn("level", "{}: enemy spawn {} is not a point [x, y, z] inside the arena, skipped", label, i);

@@ -171,7 +171,7 @@ TEST_F(CityTest, RouteCarsDriveTheirLoop) {
 
 struct BadDoc {
     const char* what;
-    const char* json;
+    std::string json;
     const char* logged;
     std::size_t placements;  // entries that survive
 };
@@ -204,10 +204,35 @@ TEST_F(CityTest, BadLayoutDataIsLoggedAndSkipped) {
         {"bad route and spawn",
          R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "routes": [{"points": [[0,0,0]]}],
             "enemySpawns": [[0, 0, 0]]})",
-         "route 0 needs two or more points", 0},
+         "route 0 needs 2 to 64 points", 0},
         {"bad ground patch",
          R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "ground": [{"kind": "road_ns", "center": [0]}]})",
          "ground patch 0", 0},
+        // Sizes and counts no level needs, which would lay out markings or objects until memory ran out.
+        {"ground patch of absurd size",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "ground": [{"kind": "lot", "center": [0, 0],
+            "size": [1e38, 20]}, {"kind": "road_ew", "center": [0, 0], "size": [20, 3e38]}]})",
+         "ground patch 1", 0},
+        {"ground patch off the city",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "ground": [{"kind": "lawn", "center": [1e30, 0],
+            "size": [10, 10]}]})",
+         "ground patch 0", 0},
+        {"yaw beyond a float",
+         R"({"start": {"position": [0,0,0], "yaw": 1e300}, "placements": [{"prefab": "wood", "position": [0,0,0],
+            "yaw": -1e300}]})",
+         "yaw is not a number", 1},
+        {"route of absurd speed",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "routes": [{"points": [[0,0,0], [20,0,0]],
+            "speed": 1e300}]})",
+         "speed must be", 0},
+        {"too many enemy spawns",
+         [] {
+             std::string spawns;
+             for (int i = 0; i < 70; ++i)
+                 spawns += std::string(i ? "," : "") + "[0, 0, " + std::to_string(340 + i) + "]";
+             return R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "enemySpawns": [)" + spawns + "]}";
+         }(),
+         "70 enemy spawns, reading the first 64", 0},
     };
     for (const BadDoc& d : docs) {
         SCOPED_TRACE(d.what);
