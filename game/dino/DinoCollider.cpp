@@ -52,7 +52,7 @@ void DinoCollider::onCollisionEnter(const engine::Collision& collision) {
 void DinoCollider::FromBulletHit(engine::GameObject* Obj, engine::GameObject* /*MainObj*/) { CollionChecker(Obj); }
 
 void DinoCollider::score(int points, int texts, engine::GameObject& at) {
-    ScoreInGame += points;
+    ScoreInGame = MyGameprefs::addCapped(ScoreInGame, points);
     if (!Text_Up::myScript) return;
     const glm::vec3 p = at.transform().position();
     for (int i = 0; i < texts; ++i) Text_Up::myScript->TextUpClone2(points, p.x, p.y, p.z);
@@ -122,7 +122,7 @@ void DinoCollider::CollionChecker(engine::GameObject* Obj) {
     }
     // 7: robots take a crushing blow.
     if (o.compareTag("Robot")) {
-        ScoreInGame += 20;
+        ScoreInGame = MyGameprefs::addCapped(ScoreInGame, 20);
         if (auto* robot = o.getComponent<Robot_AI>()) robot->RecieveDamage(101);
         if (Text_Up::myScript) {
             const glm::vec3 p = o.transform().position();
@@ -279,7 +279,7 @@ void DinoCollider::GiveKillCredit(int& counter, int required, engine::GameObject
                                   const glm::vec3& at, engine::AudioSource* sound) {
     ++counter;
     DinoCollider* main = myScript;
-    if (main) main->ScoreInGame += points;
+    if (main) main->ScoreInGame = MyGameprefs::addCapped(main->ScoreInGame, points);
     if (Text_Up::myScript) Text_Up::myScript->TextUpClone2(points, at.x, at.y, at.z);
     if (required > 0 && required >= counter) {
         if (sound) sound->play();

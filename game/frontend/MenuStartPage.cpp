@@ -35,7 +35,7 @@ void MenuStartPage::StepLevel(int delta) {
 
 void MenuStartPage::refresh() {
     if (LevelTxt) LevelTxt->setText("Level " + std::to_string(mi_Level));
-    if (CoinsTxt) CoinsTxt->setText(std::to_string(engine::Store::current().getInt(MyGameprefs::Coinns)));
+    if (CoinsTxt) CoinsTxt->setText(std::to_string(MyGameprefs::coinBalance()));
 }
 
 void MenuStartPage::Play() {

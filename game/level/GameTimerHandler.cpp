@@ -53,8 +53,8 @@ void GameTimerHandler::update() {
         } else if (!Is_Temp1) {
             if (target) target->LevelCompleteIn();
             engine::Store& store = engine::Store::current();
-            store.setInt(MyGameprefs::TotalScore,
-                         store.getInt(MyGameprefs::TotalScore) + store.getInt(MyGameprefs::LevelScore));
+            store.setInt(MyGameprefs::TotalScore, MyGameprefs::addCapped(store.getInt(MyGameprefs::TotalScore),
+                                                                         store.getInt(MyGameprefs::LevelScore)));
             Is_Temp1 = true;
         }
     }

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/store/Store.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/LevelMissionpage.h"
@@ -26,7 +25,7 @@ const PageEntrySchedule& LevelFailPage::EntrySchedule() {
 void LevelFailPage::onEnable() {
     engine::logInfo("page", "__OnEnable");
     entry.play(EntrySchedule(), "LevelFailPage");
-    if (CoinsTxt) CoinsTxt->setText(std::to_string(engine::Store::current().getInt(MyGameprefs::Coinns)));
+    if (CoinsTxt) CoinsTxt->setText(std::to_string(MyGameprefs::coinBalance()));
 }
 
 void LevelFailPage::ButtonClicks(engine::GameObject& obj) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/store/Store.h"
 #include "game/dino/DinoCollider.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
@@ -11,6 +10,7 @@
 #include "game/level/PlayArea.h"
 #include "game/state/MyGameprefs.h"
 
+#include <algorithm>
 #include <cmath>
 
 const PageEntrySchedule& Levelcompletepage::EntrySchedule() {
@@ -43,23 +43,21 @@ void Levelcompletepage::onEnable() {
 }
 
 void Levelcompletepage::CheckCompleteStart() {
-    engine::Store& store = engine::Store::current();
-    const int balance = store.getInt(MyGameprefs::Coinns);
     const int level = CityTaskScript::myScript ? CityTaskScript::myScript->CurrentLevel : 0;
-    const int damage = DamageCoins(DinoCollider::DamageScore);
-    const int bonus = level * kCoinsPerLevel;
-    TotalEarned = bonus + damage;
+    const int damage = DamageCoins(std::max(0, DinoCollider::DamageScore));
+    const int bonus = MyGameprefs::addCapped(0, static_cast<long long>(level) * kCoinsPerLevel);
+    TotalEarned = MyGameprefs::addCapped(bonus, damage);
     if (LevelScore) LevelScore->setText(std::to_string(bonus));
     if (RewardCoins) RewardCoins->setText(std::to_string(TotalEarned));
     if (Coinsearned) Coinsearned->setText(std::to_string(damage));
-    store.setInt(MyGameprefs::Coinns, balance + TotalEarned);
+    MyGameprefs::addCoins(TotalEarned);
     DinoCollider::DamageScore = 0;
     updateRewardTxt();
     // The advertisement manager's page report is skipped while no manager exists.
 }
 
 void Levelcompletepage::updateRewardTxt() {
-    if (CoinsTxt) CoinsTxt->setText(std::to_string(engine::Store::current().getInt(MyGameprefs::Coinns)));
+    if (CoinsTxt) CoinsTxt->setText(std::to_string(MyGameprefs::coinBalance()));
 }
 
 void Levelcompletepage::ButtonClicks(engine::GameObject& obj) {

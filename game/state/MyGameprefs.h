@@ -42,7 +42,18 @@ public:
     static constexpr char FlamerKey[] = "Flammer";
     static constexpr int FlamerDefault = 0;
 
-    // Shields in stock; a fresh installation has 2.
+    // The most a coin balance or a score holds: adding more stops there, so nine digits fit every
+    // page that shows them and no sum wraps round to a negative number.
+    static constexpr int kMaxCounter = 999'999'999;
+    // value + amount kept within 0..kMaxCounter.
+    static int addCapped(long long value, long long amount);
+
+    // The coin balance under Coinns; a negative saved balance reads as 0 (logged).
+    static int coinBalance();
+    // Adds (or with a negative amount takes) coins, capped within 0..kMaxCounter; the new balance.
+    static int addCoins(long long amount);
+
+    // Shields in stock; a fresh installation has 2. A negative saved count reads as 0 (logged).
     static int _iShieldCount();
     static void _iShieldCount(int value);
     // 1 once the flamer is owned, else 0.

@@ -37,6 +37,46 @@ TEST_F(RewardPage, PaysLevelBonusPlusHalfTheDamageRoundedToEven) {
     }
 }
 
+// Coins near the top of the 32-bit range stop at the maximum instead of wrapping negative; a
+// negative saved balance counts from 0. No page ever shows a negative balance.
+TEST_F(RewardPage, TheBalanceStopsAtTheMaximumAndNeverShowsNegative) {
+    constexpr int kMax = MyGameprefs::kMaxCounter;
+    const struct {
+        int saved;
+        int level;
+        int damage;
+        int balance;
+    } cases[] = {
+        {INT32_MAX - 5, 3, 341, kMax},
+        {kMax - 100, 3, 341, kMax},
+        {INT32_MIN, 1, 0, 850},
+        {-5000, 2, 7, 1704},
+    };
+    for (const auto& c : cases) {
+        store.setInt(MyGameprefs::Coinns, c.saved);
+        startLevel(c.level);
+        DinoCollider::DamageScore = c.damage;
+        obj("LevelCompletePage")->setActive(true);
+        EXPECT_EQ(store.getInt(MyGameprefs::Coinns), c.balance) << "saved " << c.saved;
+        EXPECT_EQ(textOf("LC_Coins"), std::to_string(c.balance));
+    }
+}
+
+// A score that has run up to the top stays there when the level's score is added at the end
+// (once per resume after a time-up as well).
+TEST_F(RewardPage, TheTotalScoreStopsAtTheMaximum) {
+    store.setInt(MyGameprefs::TotalScore, INT32_MAX - 1);
+    store.setInt(MyGameprefs::LevelScore, INT32_MAX);
+    startLevel(2);
+    LevelMissionpage::mee->ButtonClicks(*obj("MissionContinue"));
+    DinoCollider::Is_LeveComplete = true;
+    frames(1);
+    EXPECT_EQ(store.getInt(MyGameprefs::TotalScore), MyGameprefs::kMaxCounter);
+    timer().watchVideoContinue();
+    frames(1);
+    EXPECT_EQ(store.getInt(MyGameprefs::TotalScore), MyGameprefs::kMaxCounter);
+}
+
 TEST(PageEntryTimetable, GroupsRunTheirDelaysAndMissingElementsFollowTheGroupsRule) {
     engine::Engine engine;
     engine::GameObject* a = engine::GameObject::create("A");

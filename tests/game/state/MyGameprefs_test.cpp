@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -47,6 +48,42 @@ TEST_F(MyGameprefsTest, PropertiesFollowTheCurrentStore) {
     EXPECT_EQ(MyGameprefs::_iShieldCount(), 2);
     engine::Store::setCurrent(&m_store);
     EXPECT_EQ(MyGameprefs::_iShieldCount(), 5);
+}
+
+TEST(MyGameprefs, CountersAddWithinZeroAndTheMaximum) {
+    constexpr int kMax = MyGameprefs::kMaxCounter;
+    const struct {
+        long long value;
+        long long amount;
+        int sum;
+    } cases[] = {
+        {100, 50, 150},
+        {0, 0, 0},
+        {5, -10, 0},
+        {kMax - 1, 5, kMax},
+        {INT32_MAX, INT32_MAX, kMax},
+        {INT32_MIN, INT32_MIN, 0},
+        {INT32_MIN, 20, 0},
+        {kMax, -1, kMax - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyGameprefs::addCapped(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
+}
+
+TEST_F(MyGameprefsTest, NegativeSavedCoinsAndShieldsReadAsZero) {
+    engine::LogCapture log;
+    m_store.setInt(MyGameprefs::Coinns, -41);
+    m_store.setInt(MyGameprefs::ShieldKey, -3);
+    EXPECT_EQ(MyGameprefs::coinBalance(), 0);
+    EXPECT_EQ(MyGameprefs::_iShieldCount(), 0);
+    EXPECT_TRUE(log.contains("coins=-41"));
+    EXPECT_TRUE(log.contains("Shield=-3"));
+    EXPECT_EQ(MyGameprefs::addCoins(10), 10) << "a negative balance counts from 0";
+    EXPECT_EQ(m_store.getInt(MyGameprefs::Coinns), 10);
+
+    m_store.setInt(MyGameprefs::Coinns, INT32_MAX - 2);
+    EXPECT_EQ(MyGameprefs::addCoins(1000), MyGameprefs::kMaxCounter);
+    EXPECT_EQ(MyGameprefs::addCoins(-100), MyGameprefs::kMaxCounter - 100);
 }
 
 TEST(MyGameprefs, DinosaurKeysMatchTheNamedConstants) {
