@@ -49,15 +49,20 @@ bool App::init() {
 
     m_engine = std::make_unique<engine::Engine>();
     m_windowed = !m_options.headless;
-    if (!initPlatform()) return false;
     content::registerContent();
+    // Checked before a window opens, so a mistyped name costs one line and no start-up.
+    const std::string first = m_options.scene.empty() ? content::firstScene() : m_options.scene;
+    if (!m_engine->scenes().hasScene(first)) {
+        std::fprintf(stderr, "dinostomp: no scene named \"%s\"\n", clipForMessage(first).c_str());
+        return false;
+    }
+    if (!initPlatform()) return false;
 
     engine::Console& console = engine::Console::get();
     console.setFrameRunner([this](int frames) {
         for (int i = 0; i < frames && !m_quit; ++i) frame(1.0f / 60.0f);
     });
 
-    const std::string first = m_options.scene.empty() ? content::firstScene() : m_options.scene;
     if (!m_engine->scenes().loadScene(first)) {
         std::fprintf(stderr, "dinostomp: no scene named \"%s\"\n", first.c_str());
         return false;

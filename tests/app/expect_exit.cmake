@@ -1,8 +1,16 @@
-# Runs CMD (a ;-list) and checks its exit code is CODE and its output matches REGEX.
+# Runs CMD (a ;-list) and checks its exit code is CODE and its output matches REGEX (and, with
+# MAX_LINES, that it prints no more lines than that).
 execute_process(COMMAND ${CMD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL CODE)
   message(FATAL_ERROR "exit code ${rc}, expected ${CODE}\nstdout: ${out}\nstderr: ${err}")
 endif()
 if(DEFINED REGEX AND NOT "${out}${err}" MATCHES "${REGEX}")
   message(FATAL_ERROR "output does not match \"${REGEX}\"\nstdout: ${out}\nstderr: ${err}")
+endif()
+if(DEFINED MAX_LINES)
+  string(REGEX MATCHALL "\n" breaks "${out}${err}")
+  list(LENGTH breaks lines)
+  if(lines GREATER MAX_LINES)
+    message(FATAL_ERROR "${lines} lines, expected at most ${MAX_LINES}\nstdout: ${out}\nstderr: ${err}")
+  endif()
 endif()
