@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
@@ -18,7 +19,14 @@ void registerRenderConsoleCommands() {
             if (!Engine::exists()) return CommandResult::fail("screenshot: no engine");
             Renderer& renderer = Renderer::get();
             if (renderer.isHeadless()) return CommandResult::fail("screenshot: nothing is drawn headless");
-            if (!renderer.screenshot(args[0])) return CommandResult::fail("screenshot: cannot write " + args[0]);
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::path(args[0]).parent_path();
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+                return CommandResult::fail("screenshot: no folder " + folder.string());
+            }
+            if (!renderer.screenshot(args[0])) {
+                return CommandResult::fail("screenshot: cannot write " + args[0] + " (see the log)");
+            }
             return CommandResult::value(args[0]);
         },
         false);

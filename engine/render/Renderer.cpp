@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -330,10 +333,14 @@ bool Renderer::screenshot(const std::string& path) {
         logWarn("render", "no screenshot '{}': nothing is drawn without a window (headless)", path);
         return false;
     }
-    const PixelImage image = capture();
+    // The folder must be there already: a typo in a path is not a reason to make folders.
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        logWarn("render", "no screenshot '{}': the folder '{}' does not exist", path, parent.string());
+        return false;
+    }
+    const PixelImage image = capture();
     // PNG without alpha: the frame is opaque.
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3u);
     for (std::size_t i = 0, j = 0; i < image.rgba.size(); i += 4, j += 3) {
@@ -341,8 +348,27 @@ bool Renderer::screenshot(const std::string& path) {
         rgb[j + 1] = image.rgba[i + 1];
         rgb[j + 2] = image.rgba[i + 2];
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
-        logWarn("render", "cannot write screenshot '{}'", path);
+    // Encoded in memory, then written and closed with every step checked: a full disk must not
+    // pass for a screenshot (it would leave an empty or cut file behind).
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    const int encoded = stbi_write_png_to_func(append, &png, image.width, image.height, 3, rgb.data(), image.width * 3);
+    if (!encoded || png.empty()) {
+        logWarn("render", "cannot encode screenshot '{}'", path);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file) written = std::fflush(file) == 0 && written;
+    if (file) written = std::fclose(file) == 0 && written;
+    if (!written) {
+        logWarn("render", "cannot write screenshot '{}' ({} bytes): {}", path, png.size(), std::strerror(errno));
+        // A cut file is no screenshot; a device (/dev/full) is not ours to remove.
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
         return false;
     }
     return true;

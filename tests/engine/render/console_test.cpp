@@ -29,7 +29,11 @@ TEST_F(RenderTest, ScreenshotCommandWritesAPngAndFailsHeadless) {
     engine::GameObject::create("Cam")->addComponent<engine::Camera>();
     engine->runFrame(1.0f / 60.0f);
     const auto dir = freshDir("dinostomp_render_console");
-    const auto file = dir / "sub" / "shot.png";
+    // A folder that is not there is refused, not made.
+    const auto missing = dir / "sub" / "shot.png";
+    EXPECT_FALSE(engine::Console::get().execute("screenshot \"" + missing.string() + "\"").ok);
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub"));
+    const auto file = dir / "shot.png";
     const engine::CommandResult ok = engine::Console::get().execute("screenshot \"" + file.string() + "\"");
     EXPECT_TRUE(ok.ok) << ok.output;
     ASSERT_TRUE(std::filesystem::exists(file));
