@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -141,13 +142,6 @@ void main() {
 }
 )";
 
-// Per-instance data of the lit mesh pass (matches attribute locations 2-7).
-struct InstanceData {
-    glm::mat4 model{1.0f};
-    glm::vec4 color{1.0f};
-    glm::vec4 emissive{0.0f};  // rgb emissive, w = flags (1 unlit, 2 no fog)
-};
-
 struct BillboardVertex {
     glm::vec3 position{0.0f};
     glm::vec2 uv{0.0f};
@@ -200,23 +194,6 @@ GLuint linkProgram(const char* vertex, const char* fragment) {
     return program;
 }
 
-// Frustum planes (normal xyz pointing inside, w offset) of a view-projection matrix.
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& vp) {
-    const glm::mat4 t = glm::transpose(vp);  // rows of vp as columns
-    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
-    return planes;
-}
-
-constexpr float kLowDetailPixels = 24.0f;  // on-screen radius below which round meshes use their far version
-
-bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
-    for (const glm::vec4& p : planes) {
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 struct GlBackend::Impl {
@@ -226,12 +203,7 @@ struct GlBackend::Impl {
         GLuint vao = 0;
         GLuint vbo = 0;
         GLuint ibo = 0;
-        GLuint instances = 0;
         GLsizei indexCount = 0;
-    };
-    struct Bucket {
-        std::shared_ptr<const Mesh> mesh;
-        std::vector<std::pair<float, InstanceData>> items;  // distance, data
     };
     struct GlTexture {
         GLuint id = 0;
@@ -248,9 +220,9 @@ struct GlBackend::Impl {
     GLuint whiteTexture = 0;
     std::unordered_map<std::uint32_t, GlMesh> meshes;
     std::unordered_map<TextureId, GlTexture> textures;
-    std::unordered_map<std::uint32_t, Bucket> buckets;
-    std::vector<std::pair<float, std::pair<std::shared_ptr<const Mesh>, InstanceData>>> transparent;
-    std::vector<InstanceData> upload;
+    DrawListBuilder drawListBuilder;
+    DrawList drawList;          // the camera being drawn
+    GLuint instanceBuffer = 0;  // its instances, uploaded once per camera
     std::vector<BillboardVertex> billboard;
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
@@ -281,7 +253,7 @@ struct GlBackend::Impl {
     GlMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
     bool ensureTarget(Target& target, const glm::ivec2& size);
     static void releaseTarget(Target& target);
-    void drawBucket(GlMesh& gm, const InstanceData* data, std::size_t count, RenderStats& stats);
+    void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
     GLuint textureFor(TextureId id, Texture2D& tex);
     void purgeExpiredMeshes();
@@ -296,8 +268,8 @@ GlBackend::~GlBackend() {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(1, &gm.vbo);
         glDeleteBuffers(1, &gm.ibo);
-        glDeleteBuffers(1, &gm.instances);
     }
+    if (m->instanceBuffer) glDeleteBuffers(1, &m->instanceBuffer);
     for (auto& [id, t] : m->textures) glDeleteTextures(1, &t.id);
     if (m->whiteTexture) glDeleteTextures(1, &m->whiteTexture);
     if (m->billboardVao) glDeleteVertexArrays(1, &m->billboardVao);
@@ -381,7 +353,6 @@ GlBackend::Impl::GlMesh* GlBackend::Impl::meshFor(const std::shared_ptr<const Me
         glGenVertexArrays(1, &gm.vao);
         glGenBuffers(1, &gm.vbo);
         glGenBuffers(1, &gm.ibo);
-        glGenBuffers(1, &gm.instances);
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
         glEnableVertexAttribArray(0);
@@ -390,21 +361,11 @@ GlBackend::Impl::GlMesh* GlBackend::Impl::meshFor(const std::shared_ptr<const Me
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ARRAY_BUFFER, gm.instances);
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(glm::vec4) * i));
-            glVertexAttribDivisor(2 + i, 1);
+        // Per-instance attributes: where they start in the shared instance buffer is set per run.
+        for (GLuint i = 2; i < 8; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
         }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offsetof(InstanceData, color)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offsetof(InstanceData, emissive)));
-        glVertexAttribDivisor(7, 1);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
     } else {
         glBindVertexArray(gm.vao);
@@ -428,7 +389,6 @@ void GlBackend::Impl::purgeExpiredMeshes() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
-            glDeleteBuffers(1, &it->second.instances);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -436,14 +396,27 @@ void GlBackend::Impl::purgeExpiredMeshes() {
     }
 }
 
-void GlBackend::Impl::drawBucket(GlMesh& gm, const InstanceData* data, std::size_t count, RenderStats& stats) {
-    if (count == 0 || gm.indexCount == 0) return;
-    glBindVertexArray(gm.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gm.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(static_cast<std::size_t>(gm.indexCount / 3) * count);
+void GlBackend::Impl::drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats) {
+    for (const DrawRun& run : runs) {
+        GlMesh* gm = meshFor(run.mesh);
+        if (!gm || run.count == 0 || gm->indexCount == 0) continue;
+        glBindVertexArray(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t base = static_cast<std::size_t>(run.first) * sizeof(DrawInstance);
+        for (GLuint i = 0; i < 4; ++i) {
+            glVertexAttribPointer(
+                2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + sizeof(glm::vec4) * i));
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, emissive)));
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(static_cast<std::size_t>(gm->indexCount / 3) * run.count);
+    }
 }
 
 void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s) {
@@ -550,49 +523,16 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     const glm::vec3 camRight = camera.transform().right();
     const glm::vec3 camUp = camera.transform().up();
     const glm::vec3 camForward = camera.transform().forward();
-    const auto planes = frustumPlanes(viewProj);
-    // Pixels of radius per metre of radius at one metre of distance (perspective) or anywhere (ortho).
-    const float pixelsPerMetre = camera.orthographic()
-                                     ? static_cast<float>(h) * 0.5f / camera.orthographicSize()
-                                     : static_cast<float>(h) * 0.5f / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
 
-    // ---- Gather meshes into per-mesh buckets (opaque) and one sorted list (transparent). ----
-    for (auto& [id, bucket] : m->buckets) bucket.items.clear();
-    m->transparent.clear();
-    for (MeshRenderer* mr : renderer.meshRenderers()) {
-        const std::shared_ptr<const Mesh>& mesh = mr->mesh();
-        if (!mesh || mesh->indices().empty()) continue;
-        const int layer = mr->gameObject().layer();
-        if (!camera.drawsLayer(layer)) {
-            ++stats.culled;
-            continue;
-        }
-        const glm::vec3& centre = mr->worldBoundsCenter();
-        const float radius = mr->worldBoundsRadius();
-        const float distance = glm::length(centre - camPos);
-        const float limit = settings.layerCullDistances[static_cast<std::size_t>(layer)];
-        if ((limit > 0.0f && distance - radius > limit) || !sphereVisible(planes, centre, radius)) {
-            ++stats.culled;
-            continue;
-        }
-        // Small on screen: the cheaper stand-in mesh, if it has one.
-        const float pixelRadius = camera.orthographic() ? radius * pixelsPerMetre
-                                                        : radius * pixelsPerMetre / std::max(distance, 1e-3f);
-        const std::shared_ptr<const Mesh>& drawn =
-            mesh->lowDetail() && pixelRadius < kLowDetailPixels ? mesh->lowDetail() : mesh;
-        const Material& mat = mr->material();
-        InstanceData d;
-        d.model = mr->worldMatrix();
-        d.color = mat.color;
-        d.emissive = glm::vec4(mat.emissive, (mat.unlit ? 1.0f : 0.0f) + (mat.fog ? 0.0f : 2.0f));
-        if (mat.isTransparent()) {
-            m->transparent.push_back({distance, {drawn, d}});
-        } else {
-            Impl::Bucket& bucket = m->buckets[drawn->id()];
-            if (bucket.mesh != drawn) bucket.mesh = drawn;
-            bucket.items.push_back({distance, d});
-        }
-        ++stats.meshInstances;
+    // ---- Meshes: gathered and ordered on the CPU, their instances uploaded in one go. ----
+    m->drawListBuilder.build(DrawView::of(camera, static_cast<float>(h)), renderer.grid(), settings, m->drawList,
+                             stats);
+    const DrawList& list = m->drawList;
+    if (!list.instances.empty()) {
+        if (!m->instanceBuffer) glGenBuffers(1, &m->instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m->instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(DrawInstance)),
+                     list.instances.data(), GL_STREAM_DRAW);
     }
 
     Light* light = Light::main();
@@ -612,26 +552,11 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     glUniform3f(m->lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(m->lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
     m->setFogUniforms(m->lit.fogColor, m->lit.fog, settings);
-
-    for (auto it = m->buckets.begin(); it != m->buckets.end();) {
-        Impl::Bucket& bucket = it->second;
-        if (bucket.items.empty()) {
-            // A mesh nobody draws any more: let go of it (and of its GL copy, later).
-            if (bucket.mesh.use_count() <= 1) {
-                it = m->buckets.erase(it);
-                continue;
-            }
-            ++it;
-            continue;
-        }
-        // Near to far so the depth test rejects hidden fragments early.
-        std::sort(bucket.items.begin(), bucket.items.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        m->upload.clear();
-        for (const auto& item : bucket.items) m->upload.push_back(item.second);
-        if (Impl::GlMesh* gm = m->meshFor(bucket.mesh)) m->drawBucket(*gm, m->upload.data(), m->upload.size(), stats);
-        ++it;
-    }
+    m->drawRuns(list.opaque, stats);
+    // The ground last, highest layer first: at equal depth the layer drawn first (the higher) stays.
+    glDepthFunc(GL_LESS);
+    m->drawRuns(list.ground, stats);
+    glDepthFunc(GL_LEQUAL);
 
     // ---- Lines (blended ribbons facing the camera). ----
     glUseProgram(m->billboardProgram);
@@ -682,24 +607,11 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     }
 
     // ---- Transparent meshes, far to near, without writing depth. ----
-    if (!m->transparent.empty()) {
-        std::sort(m->transparent.begin(), m->transparent.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (!list.transparent.empty()) {
         glUseProgram(m->litProgram);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        std::size_t i = 0;
-        while (i < m->transparent.size()) {
-            const std::shared_ptr<const Mesh>& mesh = m->transparent[i].second.first;
-            m->upload.clear();
-            std::size_t j = i;
-            while (j < m->transparent.size() && m->transparent[j].second.first == mesh) {
-                m->upload.push_back(m->transparent[j].second.second);
-                ++j;
-            }
-            if (Impl::GlMesh* gm = m->meshFor(mesh)) m->drawBucket(*gm, m->upload.data(), m->upload.size(), stats);
-            i = j;
-        }
+        m->drawRuns(list.transparent, stats);
         glDisable(GL_CULL_FACE);
     }
 

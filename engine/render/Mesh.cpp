@@ -178,6 +178,7 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         }
     }
     m_boundsCenter = (lo + hi) * 0.5f;
+    m_boundsHalfSize = (hi - lo) * 0.5f;
     m_boundsRadius = 0.0f;
     for (const MeshVertex& v : m_vertices) {
         m_boundsRadius = std::max(m_boundsRadius, glm::length(v.position - m_boundsCenter));

@@ -41,14 +41,21 @@ public:
     // Replaces the contents (re-winds like create).
     void setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
 
-    // A cheaper stand-in drawn when the object covers only a few pixels (null: none). The round
-    // primitives have one.
+    // A cheaper stand-in drawn when the object's bounding sphere is less than `belowPixels` pixels
+    // of radius on screen (null: none). A stand-in may have its own, smaller one; the round
+    // primitives have two.
     const std::shared_ptr<const Mesh>& lowDetail() const { return m_lowDetail; }
-    void setLowDetail(std::shared_ptr<const Mesh> mesh) { m_lowDetail = std::move(mesh); }
+    float lowDetailPixels() const { return m_lowDetailPixels; }
+    void setLowDetail(std::shared_ptr<const Mesh> mesh, float belowPixels = 24.0f) {
+        m_lowDetail = std::move(mesh);
+        m_lowDetailPixels = belowPixels;
+    }
 
-    // Bounding sphere in mesh space (culling).
+    // Bounds in mesh space (culling, draw order): the box's centre, which is also the bounding
+    // sphere's, the sphere's radius and the box's half size.
     const glm::vec3& boundsCenter() const { return m_boundsCenter; }
     float boundsRadius() const { return m_boundsRadius; }
+    const glm::vec3& boundsHalfSize() const { return m_boundsHalfSize; }
 
     Mesh();
     Mesh(const Mesh&) = delete;
@@ -61,7 +68,9 @@ private:
     std::uint32_t m_revision = 0;
     glm::vec3 m_boundsCenter{0.0f};
     float m_boundsRadius = 0.0f;
+    glm::vec3 m_boundsHalfSize{0.0f};
     std::shared_ptr<const Mesh> m_lowDetail;
+    float m_lowDetailPixels = 24.0f;
 };
 
 }  // namespace engine

@@ -13,11 +13,12 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Material& mat
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), m_mesh(other.m_mesh), m_material(other.m_material) {}
 
-void MeshRenderer::refresh() {
+bool MeshRenderer::refresh() {
     const Transform& t = transform();
     const Mesh* mesh = m_mesh.get();
     const std::uint32_t revision = mesh ? mesh->revision() : 0;
-    if (m_cachedVersion == t.version() && m_cachedMesh == mesh && m_cachedMeshRevision == revision) return;
+    const std::uint64_t version = t.version();
+    if (m_cachedVersion == version && m_cachedMesh == mesh && m_cachedMeshRevision == revision) return false;
     m_world = t.localToWorld();
     const float sx = glm::length(glm::vec3(m_world[0]));
     const float sy = glm::length(glm::vec3(m_world[1]));
@@ -25,13 +26,19 @@ void MeshRenderer::refresh() {
     if (mesh) {
         m_worldCenter = glm::vec3(m_world * glm::vec4(mesh->boundsCenter(), 1.0f));
         m_worldRadius = mesh->boundsRadius() * std::max({sx, sy, sz});
+        // The box's half size along the world axes: each axis of the mesh's box, turned and scaled.
+        const glm::vec3& h = mesh->boundsHalfSize();
+        const glm::mat3 m(m_world);
+        m_worldHalfSize = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
     } else {
         m_worldCenter = glm::vec3(m_world[3]);
         m_worldRadius = 0.0f;
+        m_worldHalfSize = glm::vec3(0.0f);
     }
-    m_cachedVersion = t.version();
+    m_cachedVersion = version;
     m_cachedMesh = mesh;
     m_cachedMeshRevision = revision;
+    return true;
 }
 
 const glm::mat4& MeshRenderer::worldMatrix() {
@@ -47,6 +54,11 @@ const glm::vec3& MeshRenderer::worldBoundsCenter() {
 float MeshRenderer::worldBoundsRadius() {
     refresh();
     return m_worldRadius;
+}
+
+const glm::vec3& MeshRenderer::worldBoundsHalfSize() {
+    refresh();
+    return m_worldHalfSize;
 }
 
 void MeshRenderer::reflect(FieldVisitor& v) {

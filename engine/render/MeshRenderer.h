@@ -28,10 +28,12 @@ public:
     // Shorthand for material().color (RGBA 0-1).
     void setColor(const glm::vec4& rgba) { m_material.color = rgba; }
 
-    // World matrix and bounding sphere, rebuilt only when the transform's version moved on.
+    // World matrix, bounding sphere and axis-aligned bounding box (centre worldBoundsCenter),
+    // rebuilt only when the transform's version moved on.
     const glm::mat4& worldMatrix();
     const glm::vec3& worldBoundsCenter();
     float worldBoundsRadius();
+    const glm::vec3& worldBoundsHalfSize();
 
     void reflect(FieldVisitor& v) override;
     // Joins / leaves the renderer's draw list.
@@ -40,15 +42,24 @@ public:
 
 private:
     friend class Renderer;
-    void refresh();
+    friend class RenderGrid;
+    friend class DrawListBuilder;
+    // Rebuilds the cached pose and bounds if the transform or the mesh changed; true if it did.
+    bool refresh();
 
     int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
+    // The renderer's spatial grid: the cell holding this renderer (-1: in the list of moving ones),
+    // its place in that list, and how many frames its pose has stayed the same.
+    int m_gridCell = -1;
+    int m_gridSlot = -1;
+    int m_stillFrames = 0;
 
     std::shared_ptr<const Mesh> m_mesh;
     Material m_material;
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;
+    glm::vec3 m_worldHalfSize{0.0f};
     std::uint64_t m_cachedVersion = 0;
     std::uint32_t m_cachedMeshRevision = 0;
     const Mesh* m_cachedMesh = nullptr;

@@ -293,6 +293,7 @@ void Renderer::toggleFullscreen() {
 void Renderer::drawScene() {
     m_stats = RenderStats{};
     refreshSizes();
+    m_grid.update();
     m_gl->beginFrame(m_drawableSize, m_renderScale);
     std::vector<Camera*> ordered = m_cameras;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
@@ -402,6 +403,7 @@ void Renderer::addMeshRenderer(MeshRenderer* renderer) {
     if (renderer->m_listIndex >= 0) return;
     renderer->m_listIndex = static_cast<int>(m_meshRenderers.size());
     m_meshRenderers.push_back(renderer);
+    m_grid.add(renderer);
 }
 
 void Renderer::removeMeshRenderer(MeshRenderer* renderer) {
@@ -414,6 +416,7 @@ void Renderer::removeMeshRenderer(MeshRenderer* renderer) {
     last->m_listIndex = i;
     m_meshRenderers.pop_back();
     renderer->m_listIndex = -1;
+    m_grid.remove(renderer);
 }
 
 }  // namespace engine

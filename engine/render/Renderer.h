@@ -7,6 +7,7 @@
 // Windowed runs work under X11 and with SDL_VIDEODRIVER=offscreen (EGL + Mesa, no X server), which
 // is how tests and CI render and take screenshots.
 #include "engine/core/Engine.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/RenderSettings.h"
 
 #include <glm/glm.hpp>
@@ -46,6 +47,7 @@ struct RenderStats {
     int meshInstances = 0;  // mesh renderers drawn, summed over cameras
     int triangles = 0;      // mesh triangles sent to GL (before back faces are dropped), summed over cameras
     int culled = 0;         // mesh renderers skipped by mask, distance or frustum, summed over cameras
+    int tooSmall = 0;       // mesh renderers skipped for covering under ~2 pixels, summed over cameras
     int particles = 0;      // particles drawn, summed over cameras
     int lineSegments = 0;   // line segments drawn, summed over cameras
     int triangles2D = 0;    // 2D triangles drawn
@@ -139,6 +141,8 @@ public:
     void addMeshRenderer(MeshRenderer* renderer);
     void removeMeshRenderer(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& meshRenderers() const { return m_meshRenderers; }
+    // The mesh renderers by place, as the cameras look them up.
+    const RenderGrid& grid() const { return m_grid; }
     void addLineRenderer(LineRenderer* line);
     void removeLineRenderer(LineRenderer* line);
     const std::vector<LineRenderer*>& lineRenderers() const { return m_lines; }
@@ -175,6 +179,7 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<Light*> m_lights;
     std::vector<MeshRenderer*> m_meshRenderers;
+    RenderGrid m_grid;
     std::vector<LineRenderer*> m_lines;
     std::vector<ParticleEmitter*> m_emitters;
     std::vector<HookId> m_hooks;

@@ -1,0 +1,128 @@
+#include "engine/render/RenderGrid.h"
+
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::int64_t cellKey(const glm::vec3& p) {
+    const auto x = static_cast<std::int64_t>(std::floor(p.x / RenderGrid::kCellSize));
+    const auto z = static_cast<std::int64_t>(std::floor(p.z / RenderGrid::kCellSize));
+    return (x << 32) ^ (z & 0xFFFFFFFFll);
+}
+
+}  // namespace
+
+RenderGrid::RenderGrid() : m_cells(1) {}
+
+void RenderGrid::add(MeshRenderer* renderer) {
+    if (renderer->m_gridSlot >= 0) return;
+    renderer->m_stillFrames = 0;
+    addMoving(renderer);
+}
+
+void RenderGrid::remove(MeshRenderer* renderer) {
+    if (renderer->m_gridSlot < 0) return;
+    if (renderer->m_gridCell >= 0) {
+        unsettle(renderer);
+    } else {
+        removeMoving(renderer);
+    }
+}
+
+void RenderGrid::addMoving(MeshRenderer* renderer) {
+    renderer->m_gridCell = -1;
+    renderer->m_gridSlot = static_cast<int>(m_moving.size());
+    m_moving.push_back(renderer);
+}
+
+void RenderGrid::removeMoving(MeshRenderer* renderer) {
+    const auto slot = static_cast<std::size_t>(renderer->m_gridSlot);
+    MeshRenderer* last = m_moving.back();
+    m_moving[slot] = last;
+    last->m_gridSlot = static_cast<int>(slot);
+    m_moving.pop_back();
+    renderer->m_gridSlot = -1;
+}
+
+void RenderGrid::settle(MeshRenderer* renderer) {
+    const glm::vec3 lo = renderer->m_worldCenter - renderer->m_worldHalfSize;
+    const glm::vec3 hi = renderer->m_worldCenter + renderer->m_worldHalfSize;
+    int index = 0;  // wider than a cell: the cell of large ones
+    if (renderer->m_worldHalfSize.x <= kCellSize && renderer->m_worldHalfSize.z <= kCellSize) {
+        const auto [it, added] =
+            m_cellOf.try_emplace(cellKey(renderer->m_worldCenter), static_cast<int>(m_cells.size()));
+        if (added) m_cells.emplace_back();
+        index = it->second;
+    }
+    Cell& cell = m_cells[static_cast<std::size_t>(index)];
+    if (cell.members.empty()) {
+        cell.lo = lo;
+        cell.hi = hi;
+    } else {
+        cell.lo = glm::min(cell.lo, lo);
+        cell.hi = glm::max(cell.hi, hi);
+    }
+    renderer->m_gridCell = index;
+    renderer->m_gridSlot = static_cast<int>(cell.members.size());
+    cell.members.push_back(renderer);
+    ++m_settled;
+}
+
+void RenderGrid::unsettle(MeshRenderer* renderer) {
+    Cell& cell = m_cells[static_cast<std::size_t>(renderer->m_gridCell)];
+    const auto slot = static_cast<std::size_t>(renderer->m_gridSlot);
+    MeshRenderer* last = cell.members.back();
+    cell.members[slot] = last;
+    last->m_gridSlot = static_cast<int>(slot);
+    cell.members.pop_back();
+    renderer->m_gridCell = -1;
+    renderer->m_gridSlot = -1;
+    --m_settled;
+}
+
+void RenderGrid::update() {
+    for (Cell& cell : m_cells) {
+        for (std::size_t i = 0; i < cell.members.size();) {
+            MeshRenderer* r = cell.members[i];
+            if (r->refresh()) {
+                // Moved (or its mesh changed): out of the cell before any camera looks for it there.
+                unsettle(r);
+                r->m_stillFrames = 0;
+                addMoving(r);
+            } else {
+                ++i;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < m_moving.size();) {
+        MeshRenderer* r = m_moving[i];
+        if (r->refresh()) {
+            r->m_stillFrames = 0;
+            ++i;
+        } else if (++r->m_stillFrames >= kSettleFrames) {
+            removeMoving(r);
+            settle(r);
+        } else {
+            ++i;
+        }
+    }
+}
+
+RenderGrid::Side RenderGrid::classify(const std::array<glm::vec4, 6>& planes, const Cell& cell) {
+    const glm::vec3 centre = (cell.lo + cell.hi) * 0.5f;
+    const glm::vec3 half = (cell.hi - cell.lo) * 0.5f;
+    bool inside = true;
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const float d = glm::dot(n, centre) + p.w;
+        const float reach = glm::dot(glm::abs(n), half);
+        if (d < -reach) return Side::Outside;
+        if (d < reach) inside = false;
+    }
+    return inside ? Side::Inside : Side::Partly;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Where the mesh renderers are, so that a camera looks only at those near its view instead of at
+// every renderer of the scene. A renderer whose pose and mesh stay the same for a few frames
+// settles into a square cell of the ground plan (into the cell of large ones when it is wider than
+// a cell); one that moves, or has just arrived, waits in the list of moving ones, which every
+// camera looks through. update() runs once a frame before the cameras: a settled renderer whose
+// pose or mesh changed goes back to the moving list at once, so no camera misses it.
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer;
+
+class RenderGrid {
+public:
+    static constexpr float kCellSize = 32.0f;  // metres along x and z
+    static constexpr int kSettleFrames = 8;    // frames a pose stays the same before it settles
+
+    RenderGrid();
+
+    // A renderer joins (in the moving list) or leaves.
+    void add(MeshRenderer* renderer);
+    void remove(MeshRenderer* renderer);
+    // Brings every renderer's cached pose and bounds up to date; changed ones leave their cells,
+    // still ones settle.
+    void update();
+
+    // Calls visit(renderer, wholly) for every renderer that may lie in the frustum (planes with
+    // inward normals, as vec4(normal, offset)): those of the cells whose box meets it, and the
+    // moving ones. `wholly`: the renderer's cell is wholly inside, its own test can be skipped.
+    template <class Visit>
+    void forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&& visit) const;
+
+    std::size_t settledCount() const { return m_settled; }
+    std::size_t movingCount() const { return m_moving.size(); }
+
+private:
+    struct Cell {
+        glm::vec3 lo{0.0f};  // box around the members' boxes (grows; reset when the cell empties)
+        glm::vec3 hi{0.0f};
+        std::vector<MeshRenderer*> members;
+    };
+    enum class Side { Outside, Partly, Inside };
+    static Side classify(const std::array<glm::vec4, 6>& planes, const Cell& cell);
+    void settle(MeshRenderer* renderer);
+    void unsettle(MeshRenderer* renderer);
+    void addMoving(MeshRenderer* renderer);
+    void removeMoving(MeshRenderer* renderer);
+
+    std::vector<Cell> m_cells;                       // [0] holds the large renderers
+    std::unordered_map<std::int64_t, int> m_cellOf;  // packed (x, z) cell coordinates -> index
+    std::vector<MeshRenderer*> m_moving;
+    std::size_t m_settled = 0;
+};
+
+template <class Visit>
+void RenderGrid::forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&& visit) const {
+    for (const Cell& cell : m_cells) {
+        if (cell.members.empty()) continue;
+        const Side side = classify(planes, cell);
+        if (side == Side::Outside) continue;
+        for (MeshRenderer* r : cell.members) visit(r, side == Side::Inside);
+    }
+    for (MeshRenderer* r : m_moving) visit(r, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+// What the cameras gather: the draw order across meshes, the ground layers, the tiny objects left
+// out and the spatial grid the renderers settle in.
+#include "render_fixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using engine::Camera;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Renderer;
+using rendertest::colorNear;
+using rendertest::RenderTest;
+
+namespace {
+
+const glm::vec3 kSky(0.1f, 0.2f, 0.6f);
+const char* const kShapeTag = "Shape";
+
+Camera* addCamera(const glm::vec3& position, const glm::vec3& target) {
+    GameObject* go = GameObject::create("Cam");
+    go->transform().setPosition(position);
+    go->transform().lookAt(target);
+    Camera* cam = go->addComponent<Camera>();
+    cam->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    return cam;
+}
+
+MeshRenderer* addShape(std::shared_ptr<const Mesh> mesh, const glm::vec3& position, const glm::vec3& size,
+                       const glm::vec3& color, bool ground = false, GameObject* parent = nullptr) {
+    GameObject* go = GameObject::create("Shape", parent);
+    go->setTag(kShapeTag);
+    go->transform().setLocalPosition(position);
+    go->transform().setLocalScale(size);
+    Material m;
+    m.color = glm::vec4(color, 1.0f);
+    m.unlit = true;
+    m.groundLayer = ground;
+    return go->addComponent<MeshRenderer>(std::move(mesh), m);
+}
+
+glm::u8vec4 pixelOf(const engine::PixelImage& img, const Camera& cam, const glm::vec3& world) {
+    const glm::vec3 s = cam.worldToScreenPoint(world);
+    return img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+}
+
+int countNear(const engine::PixelImage& img, const glm::vec3& color) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) n += colorNear(img.at(x, y), color, 2) ? 1 : 0;
+    }
+    return n;
+}
+
+void destroyAll() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag(kShapeTag)) GameObject::destroy(go);
+}
+
+}  // namespace
+
+TEST_F(RenderTest, OpaquePictureIsTheSameWhateverTheOrderObjectsWereMadeIn) {
+    openWindow(320, 200);
+    Camera* cam = addCamera({0.0f, 2.0f, -4.0f}, {0.0f, 0.0f, 12.0f});
+    // Interpenetrating shapes of four meshes at many depths, the nearest of one mesh behind the
+    // farthest of another, on stacked ground layers.
+    struct Shape {
+        std::shared_ptr<const Mesh> mesh;
+        glm::vec3 position;
+        glm::vec3 size;
+        glm::vec3 color;
+        bool ground;
+    };
+    std::vector<Shape> shapes;
+    const std::shared_ptr<const Mesh> meshes[] = {Mesh::box(), Mesh::sphere(), Mesh::cylinder(), Mesh::cone()};
+    for (int i = 0; i < 24; ++i) {
+        const float f = static_cast<float>(i);
+        shapes.push_back({meshes[i % 4],
+                          {std::sin(f * 1.7f) * 3.0f, std::cos(f * 2.3f) * 1.5f, 4.0f + f * 0.9f},
+                          glm::vec3(1.2f + 0.1f * static_cast<float>(i % 5)),
+                          {0.2f + 0.03f * f, 1.0f - 0.035f * f, static_cast<float>(i % 3) * 0.4f},
+                          false});
+    }
+    shapes.push_back({Mesh::box(), {0.0f, -2.0f, 20.0f}, {60.0f, 0.2f, 60.0f}, {0.2f, 0.6f, 0.2f}, true});
+    shapes.push_back({Mesh::box(), {2.0f, -1.85f, 14.0f}, {8.0f, 0.1f, 30.0f}, {0.4f, 0.4f, 0.4f}, true});
+
+    const auto picture = [&](bool reversed) {
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            const Shape& s = shapes[reversed ? shapes.size() - 1 - k : k];
+            addShape(s.mesh, s.position, s.size, s.color, s.ground);
+        }
+        const engine::PixelImage img = Renderer::get().capture();
+        destroyAll();
+        engine->runFrame(0.0f);
+        return img;
+    };
+    const engine::PixelImage forward = picture(false);
+    const engine::PixelImage backward = picture(true);
+    EXPECT_EQ(Renderer::get().stats().meshInstances, static_cast<int>(shapes.size()));
+    EXPECT_TRUE(forward.rgba == backward.rgba) << "same scene, same picture";
+    // The nearest shape covers the one behind it.
+    EXPECT_TRUE(
+        colorNear(pixelOf(forward, *cam, shapes[0].position - glm::vec3(0.0f, 0.0f, 0.5f)), shapes[0].color, 1));
+}
+
+TEST_F(RenderTest, StackedGroundLayersShowOnlyTheHighestWhereTheyOverlap) {
+    openWindow(320, 200);
+    Camera* cam = addCamera({0.0f, 30.0f, -30.0f}, {0.0f, 0.0f, 10.0f});
+    const glm::vec3 sea(0.0f, 0.3f, 0.9f);
+    const glm::vec3 grass(0.2f, 0.8f, 0.2f);
+    const glm::vec3 road(0.5f, 0.5f, 0.5f);
+    const glm::vec3 mark(1.0f, 1.0f, 0.6f);
+    const glm::vec3 house(0.9f, 0.1f, 0.1f);
+    // Each layer lies wholly under the one above it, as the city's land, roads and lane marks do.
+    addShape(Mesh::box(), {0.0f, -1.6f, 0.0f}, {4000.0f, 2.0f, 4000.0f}, sea, true);
+    addShape(Mesh::box(), {0.0f, -0.15f, 20.0f}, {60.0f, 0.2f, 60.0f}, grass, true);
+    addShape(Mesh::box(), {0.0f, 0.14f, 20.0f}, {10.0f, 0.04f, 60.0f}, road, true);
+    addShape(Mesh::box(), {0.0f, 0.17f, 10.0f}, {0.8f, 0.04f, 6.0f}, mark, true);
+    addShape(Mesh::box(), {12.0f, 3.0f, 10.0f}, {6.0f, 6.0f, 6.0f}, house);
+    const engine::PixelImage img = Renderer::get().capture();
+
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, {0.0f, 0.19f, 10.0f}), mark, 1));
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, {3.0f, 0.16f, 20.0f}), road, 1));
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, {-20.0f, -0.05f, 20.0f}), grass, 1));
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, {-40.0f, -0.6f, 20.0f}), sea, 1));
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, {12.0f, 6.0f, 10.0f}), house, 1)) << "what stands on the ground shows";
+    // Every pixel shows the highest layer at its place on the ground, never one below it.
+    struct Layer {
+        glm::vec2 lo, hi;  // x, z extent
+        glm::vec3 color;
+    };
+    const Layer stack[] = {{{-0.4f, 7.0f}, {0.4f, 13.0f}, mark},
+                           {{-5.0f, -10.0f}, {5.0f, 50.0f}, road},
+                           {{-30.0f, -10.0f}, {30.0f, 50.0f}, grass}};
+    int leaks = 0;
+    int checked = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const glm::u8vec4 p = img.at(x, y);
+            if (colorNear(p, house, 8)) continue;
+            const engine::Ray ray = cam->screenPointToRay({x + 0.5f, img.height - 1 - y + 0.5f, 0.0f});
+            if (ray.direction.y > -0.05f) continue;
+            const glm::vec3 g = ray.getPoint(-ray.origin.y / ray.direction.y);
+            glm::vec3 want = sea;
+            bool nearEdge = false;
+            for (const Layer& l : stack) {
+                const bool in = g.x > l.lo.x && g.x < l.hi.x && g.z > l.lo.y && g.z < l.hi.y;
+                const bool inWide =
+                    g.x > l.lo.x - 1.0f && g.x < l.hi.x + 1.0f && g.z > l.lo.y - 1.0f && g.z < l.hi.y + 1.0f;
+                const bool inNarrow =
+                    g.x > l.lo.x + 1.0f && g.x < l.hi.x - 1.0f && g.z > l.lo.y + 1.0f && g.z < l.hi.y - 1.0f;
+                if (inWide && !inNarrow) nearEdge = true;
+                if (in) {
+                    want = l.color;
+                    break;
+                }
+            }
+            if (nearEdge) continue;
+            ++checked;
+            if (!colorNear(p, want, 2)) ++leaks;
+        }
+    }
+    EXPECT_GT(checked, img.width * img.height / 2);
+    EXPECT_EQ(leaks, 0);
+}
+
+TEST_F(RenderTest, ObjectsUnderTwoPixelsAreSkippedButLargeFarOnesAreDrawn) {
+    openWindow(320, 200);
+    struct Case {
+        const char* name;
+        bool orthographic;
+        float size;      // cube edge, metres
+        float distance;  // metres ahead
+        bool drawn;
+    };
+    // 200 pixels high, 60 degrees: 173 pixels of radius per metre at one metre; the orthographic
+    // camera shows 20 metres over 200 pixels. A cube's bounding radius is 0.87 of its edge.
+    const Case cases[] = {
+        {"a 1 cm cube at 10 m", false, 0.01f, 10.0f, false},   {"a 1 cm cube at 0.5 m", false, 0.01f, 0.5f, true},
+        {"a 40 m block at 900 m", false, 40.0f, 900.0f, true}, {"a 4 m block at 900 m", false, 4.0f, 900.0f, false},
+        {"a 5 cm cube on a map", true, 0.05f, 10.0f, false},   {"a 30 cm cube on a map", true, 0.3f, 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        cam->setClipPlanes(0.1f, 2000.0f);
+        if (c.orthographic) {
+            cam->setOrthographic(true);
+            cam->setOrthographicSize(10.0f);
+        }
+        addShape(Mesh::box(), {0.0f, 0.0f, c.distance}, glm::vec3(c.size), {1.0f, 1.0f, 0.0f});
+        const engine::PixelImage img = Renderer::get().capture();
+        EXPECT_EQ(Renderer::get().stats().meshInstances, c.drawn ? 1 : 0);
+        EXPECT_EQ(Renderer::get().stats().tooSmall, c.drawn ? 0 : 1);
+        if (c.drawn && c.size > 1.0f) {
+            EXPECT_TRUE(colorNear(img.at(160, 100), {1.0f, 1.0f, 0.0f}, 1));
+        }
+        destroyAll();
+        GameObject::destroy(&cam->gameObject());
+        engine->runFrame(0.0f);
+    }
+}
+
+TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
+    openWindow(320, 200);
+    struct Case {
+        const char* name;
+        glm::vec3 start;  // where the box settles
+        std::function<void(MeshRenderer&, GameObject& parent)> change;
+        glm::vec3 seenAt;  // where it must show afterwards (z < 0: nowhere)
+    };
+    const glm::vec3 inView(0.0f, 0.0f, 20.0f);
+    const glm::vec3 farAway(500.0f, 0.0f, -400.0f);
+    const Case cases[] = {
+        {"moved into view", farAway, [&](MeshRenderer& m, GameObject&) { m.transform().setLocalPosition(inView); },
+         inView},
+        {"moved out of view",
+         inView,
+         [&](MeshRenderer& m, GameObject&) { m.transform().setLocalPosition(farAway); },
+         {0.0f, 0.0f, -1.0f}},
+        {"carried by its parent", farAway,
+         [&](MeshRenderer&, GameObject& p) { p.transform().setPosition(-farAway + inView); }, inView},
+        {"grown into view",
+         {14.0f, 0.0f, 20.0f},
+         [](MeshRenderer& m, GameObject&) { m.transform().setLocalScale(glm::vec3(12.0f)); },
+         {9.0f, 0.0f, 20.0f}},
+        {"hidden and shown elsewhere", farAway,
+         [&](MeshRenderer& m, GameObject&) {
+             m.setEnabled(false);
+             m.transform().setLocalPosition(inView);
+             m.setEnabled(true);
+         },
+         inView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* parent = GameObject::create("Parent");
+        parent->setTag(kShapeTag);
+        MeshRenderer* box = addShape(Mesh::box(), c.start, glm::vec3(2.0f), {1.0f, 0.0f, 0.0f}, false, parent);
+        for (int i = 0; i <= engine::RenderGrid::kSettleFrames; ++i) engine->runFrame(1.0f / 60.0f);
+        ASSERT_EQ(Renderer::get().grid().movingCount(), 0u) << "settled in its cell";
+        c.change(*box, *parent);
+        const engine::PixelImage img = Renderer::get().capture();
+        if (c.seenAt.z > 0.0f) {
+            EXPECT_TRUE(colorNear(pixelOf(img, *cam, c.seenAt - glm::vec3(0.0f, 0.0f, 1.0f)), {1.0f, 0.0f, 0.0f}, 1));
+            EXPECT_EQ(Renderer::get().stats().meshInstances, 1);
+        } else {
+            EXPECT_EQ(countNear(img, {1.0f, 0.0f, 0.0f}), 0);
+            EXPECT_EQ(Renderer::get().stats().meshInstances, 0);
+        }
+        GameObject::destroy(&cam->gameObject());
+        destroyAll();
+        engine->runFrame(0.0f);
+    }
+}
