@@ -32,6 +32,7 @@ App::~App() {
     rememberWindowSize();
     m_engine.reset();
     engine::Store::setCurrent(nullptr);
+    engine::Log::flushRepeats();  // the counts of repeated warnings still held back
     engine::Log::openFile("");
     if (m_windowed) SDL_Quit();
 }
