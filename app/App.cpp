@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputCommands.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/RenderConsole.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiConsole.h"
@@ -46,6 +47,7 @@ bool App::init() {
         engine::logWarn("app", "cannot write \"{}/dinostomp.log\"; logging to stderr only", m_dataDir);
     }
     m_store.open(m_dataDir + "/settings.db");
+    engine::NavMesh::setCacheFolder(m_dataDir + "/navcache");
     engine::Store::setCurrent(&m_store);
 
     m_engine = std::make_unique<engine::Engine>();

@@ -1,6 +1,7 @@
-// Navigation costs: building a city-sized mesh, and one frame of 200 agents chasing moving goals
-// through NavAgent (engine frame, crowd and write-back) against the bare Detour crowd doing the
-// same requests and steps. The ratio of the two is the cost of the component layer.
+// Navigation costs: building a city-sized mesh; a level's mesh built against read back from its
+// cache (what PLAY costs the first time and every time after); and one frame of 200 agents chasing
+// moving goals through NavAgent (engine frame, crowd and write-back) against the bare Detour crowd
+// doing the same requests and steps. The ratio of the two is the cost of the component layer.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,8 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,6 +46,31 @@ NavBuildInput city(float size) {
             b.rotation = glm::angleAxis(glm::radians(std::fmod(x * 7.0f + z * 3.0f, 40.0f)), glm::vec3(0, 1, 0));
             in.obstacleBoxes.push_back(b);
         }
+    }
+    return in;
+}
+
+// The game's levels: 670 x 880 m of land walled in, a handful of firm buildings and crane legs.
+NavBuildInput levelLike() {
+    NavBuildInput in;
+    NavBox land;
+    land.center = glm::vec3(0.0f, -2.0f, 105.0f);
+    land.halfExtents = glm::vec3(335.0f, 2.0f, 440.0f);
+    in.walkableBoxes.push_back(land);
+    auto wall = [&](glm::vec3 c, glm::vec3 half) {
+        NavBox b;
+        b.center = c;
+        b.halfExtents = half;
+        in.obstacleBoxes.push_back(b);
+    };
+    wall({0.0f, 5.0f, -335.0f}, {335.0f, 5.0f, 1.0f});
+    wall({0.0f, 5.0f, 545.0f}, {335.0f, 5.0f, 1.0f});
+    wall({-335.0f, 5.0f, 105.0f}, {1.0f, 5.0f, 440.0f});
+    wall({335.0f, 5.0f, 105.0f}, {1.0f, 5.0f, 440.0f});
+    for (int i = 0; i < 16; ++i) {
+        const float x = -250.0f + 33.0f * static_cast<float>(i);
+        const float z = -200.0f + 29.0f * static_cast<float>((i * 7) % 16);
+        wall({x, 30.0f, z}, {12.0f, 30.0f, 12.0f});
     }
     return in;
 }
@@ -79,6 +107,41 @@ void BM_BuildCityMesh(benchmark::State& state) {
     state.counters["polys"] = static_cast<double>(mesh.stats().polygons);
 }
 BENCHMARK(BM_BuildCityMesh)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A level's mesh built from scratch, on 1 thread (a one-core player) or as many as the machine gives.
+void BM_BuildLevelMesh(benchmark::State& state) {
+    Log::setMinLevel(LogLevel::Warn);
+    NavBuildInput in = levelLike();
+    in.settings.buildThreads = static_cast<int>(state.range(0));
+    Engine engine;
+    NavMesh& mesh = engine.service<NavMesh>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh.build(in));
+    }
+    state.counters["tiles"] = static_cast<double>(mesh.stats().tiles);
+}
+BENCHMARK(BM_BuildLevelMesh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same mesh read back from its cache file (key check, checksum, every tile validated).
+void BM_LoadCachedLevelMesh(benchmark::State& state) {
+    Log::setMinLevel(LogLevel::Warn);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dino_nav_bench_" + std::to_string(std::random_device{}()));
+    NavMesh::setCacheFolder(folder.string());
+    const NavBuildInput in = levelLike();
+    Engine engine;
+    NavMesh& mesh = engine.service<NavMesh>();
+    mesh.build(in, "level");  // writes the cache
+    for (auto _ : state) {
+        mesh.build(in, "level");
+        if (!mesh.stats().fromCache) state.SkipWithError("the cache was not used");
+    }
+    state.counters["tiles"] = static_cast<double>(mesh.stats().tiles);
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(folder / "level.bin")) / 1024.0;
+    NavMesh::setCacheFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadCachedLevelMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NavAgentsFrame(benchmark::State& state) {
     Log::setMinLevel(LogLevel::Warn);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSource.h"
 
 #include "DetourCrowd.h"
@@ -14,7 +15,12 @@
 #include "DetourNavMeshQuery.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -27,6 +33,98 @@ constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so a
 
 bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::mutex& cacheFolderMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& cacheFolderValue() {
+    static std::string folder;
+    return folder;
+}
+
+// The box as ten bit patterns: a total order, even for values that compare unordered.
+std::array<std::uint32_t, 10> boxBits(const NavBox& b) {
+    const float v[10] = {b.center.x,      b.center.y,   b.center.z,   b.halfExtents.x, b.halfExtents.y,
+                         b.halfExtents.z, b.rotation.w, b.rotation.x, b.rotation.y,    b.rotation.z};
+    std::array<std::uint32_t, 10> bits{};
+    std::memcpy(bits.data(), v, sizeof v);
+    return bits;
+}
+
+bool nearBox(const NavBox& a, const NavBox& b, float tolerance) {
+    const glm::vec4 qa(a.rotation.w, a.rotation.x, a.rotation.y, a.rotation.z);
+    const glm::vec4 qb(b.rotation.w, b.rotation.x, b.rotation.y, b.rotation.z);
+    // q and -q are the same rotation.
+    const float rot = std::min(glm::length(qa - qb), glm::length(qa + qb));
+    return glm::all(glm::lessThanEqual(glm::abs(a.center - b.center), glm::vec3(tolerance))) &&
+           glm::all(glm::lessThanEqual(glm::abs(a.halfExtents - b.halfExtents), glm::vec3(tolerance))) &&
+           rot <= tolerance;
+}
+
+// Same boxes in any order, each within `tolerance`: in order first (both lists are usually
+// canonical), else each box of `a` paired with a free one of `b`.
+bool sameBoxes(const std::vector<NavBox>& a, const std::vector<NavBox>& b, float tolerance) {
+    if (a.size() != b.size()) return false;
+    bool inOrder = true;
+    for (std::size_t i = 0; i < a.size() && inOrder; ++i) inOrder = nearBox(a[i], b[i], tolerance);
+    if (inOrder) return true;
+    std::vector<bool> used(b.size(), false);
+    for (const NavBox& box : a) {
+        bool paired = false;
+        for (std::size_t j = 0; j < b.size() && !paired; ++j) {
+            if (!used[j] && nearBox(box, b[j], tolerance)) used[j] = paired = true;
+        }
+        if (!paired) return false;
+    }
+    return true;
+}
+
+// Reads the mesh of `input` from the cache or builds it (then caches it). Touches only its
+// arguments, the log and files, so it runs on any thread.
+dtNavMesh* makeMesh(const NavBuildInput& input, std::uint64_t key, const std::string& folder,
+                    const std::string& cacheName, NavBuildStats& stats, navbuild::BuildControl* control) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string path;
+    if (!cacheName.empty()) {
+        if (folder.empty()) {
+            logInfo("nav", "no cache folder: building '{}' without caching it", cacheName);
+        } else {
+            path = navcache::pathFor(folder, cacheName);
+            navcache::ReadResult read = navcache::read(path, key);
+            if (read.status == navcache::ReadStatus::Loaded) {
+                stats = NavBuildStats{};
+                const dtNavMesh& mesh = *read.mesh;
+                for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+                    const dtMeshTile* tile = mesh.getTile(i);
+                    if (!tile || !tile->header) continue;
+                    ++stats.tiles;
+                    stats.polygons += tile->header->polyCount;
+                }
+                stats.fromCache = true;
+                stats.buildMs =
+                    std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+                logInfo("nav", "read the navigation mesh '{}' from \"{}\": {} tiles, {} polygons in {:.1f} ms",
+                        cacheName, path, stats.tiles, stats.polygons, stats.buildMs);
+                return read.mesh;
+            }
+            if (read.status == navcache::ReadStatus::Rejected) {
+                logWarn("nav", "cache \"{}\" is unusable ({}); building the mesh again", path, read.reason);
+            }
+        }
+    }
+    dtNavMesh* mesh = navbuild::buildTiledMesh(input, stats, control);
+    if (mesh && !path.empty()) {
+        std::string error;
+        if (navcache::write(path, key, *mesh, error)) {
+            logInfo("nav", "cached the navigation mesh '{}' in \"{}\"", cacheName, path);
+        } else {
+            logWarn("nav", "cannot write cache \"{}\" ({}); the mesh is built without caching", path, error);
+        }
+    }
+    return mesh;
 }
 
 }  // namespace
@@ -59,13 +157,34 @@ NavMesh::~NavMesh() {
     m_mesh.reset();
 }
 
-bool NavMesh::build(const NavBuildInput& input) {
+bool NavMesh::build(const NavBuildInput& input, const std::string& cacheName) {
+    NavBuildStats stats;
+    const std::uint64_t key = inputKey(input);
+    dtNavMesh* mesh = makeMesh(input, key, cacheFolder(), cacheName, stats, nullptr);
+    return install(mesh, input, stats, key);
+}
+
+bool NavMesh::buildFromScene(Scene& scene, const NavBuildSettings& settings, const NavBuildInput& extra,
+                             const std::string& cacheName) {
+    NavBuildInput input = gatherSources(scene, settings);
+    const std::size_t sources = input.walkableBoxes.size() + input.obstacleBoxes.size();
+    input.vertices = extra.vertices;
+    input.indices = extra.indices;
+    input.walkableBoxes.insert(input.walkableBoxes.end(), extra.walkableBoxes.begin(), extra.walkableBoxes.end());
+    input.obstacleBoxes.insert(input.obstacleBoxes.end(), extra.obstacleBoxes.begin(), extra.obstacleBoxes.end());
+    canonicalize(input);
+    logInfo("nav", "building the navigation mesh of scene '{}' from {} sources", scene.name(), sources);
+    return build(input, cacheName);
+}
+
+bool NavMesh::install(dtNavMesh* mesh, NavBuildInput input, const NavBuildStats& stats, std::uint64_t key) {
     for (NavAgent* a : m_agents) a->attachToCrowd(-1, glm::vec3(0.0f));
     m_crowd.reset();
     m_query.reset();
-    m_mesh.reset();
-    m_settings = input.settings;
-    m_mesh.reset(navbuild::buildTiledMesh(input, m_stats));
+    m_mesh.reset(mesh);
+    m_input = std::move(input);
+    m_stats = stats;
+    m_key = key;
     if (!m_mesh) return false;
     m_query.reset(dtAllocNavMeshQuery());
     if (!m_query || dtStatusFailed(m_query->init(m_mesh.get(), kQueryNodes))) {
@@ -79,33 +198,145 @@ bool NavMesh::build(const NavBuildInput& input) {
     return true;
 }
 
-bool NavMesh::buildFromScene(Scene& scene, const NavBuildSettings& settings, const NavBuildInput& extra) {
-    NavBuildInput input;
-    input.settings = settings;
-    input.vertices = extra.vertices;
-    input.indices = extra.indices;
-    input.walkableBoxes = extra.walkableBoxes;
-    input.obstacleBoxes = extra.obstacleBoxes;
-    int sources = 0;
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy() || object->isDestroyPending()) continue;
-        for (NavMeshSource* src : object->getComponents<NavMeshSource>()) {
-            if (!src->enabled()) continue;
-            (src->kind() == NavSourceKind::Obstacle ? input.obstacleBoxes : input.walkableBoxes)
-                .push_back(src->worldBox());
-            ++sources;
-        }
-    }
-    logInfo("nav", "building the navigation mesh of scene '{}' from {} sources", scene.name(), sources);
-    return build(input);
-}
-
 void NavMesh::clear() {
     for (NavAgent* a : m_agents) a->attachToCrowd(-1, glm::vec3(0.0f));
     m_crowd.reset();
     m_query.reset();
     m_mesh.reset();
     m_stats = NavBuildStats{};
+    m_input = NavBuildInput{};
+    m_key = 0;
+}
+
+void NavMesh::setCacheFolder(const std::string& folder) {
+    std::lock_guard lock(cacheFolderMutex());
+    cacheFolderValue() = folder;
+}
+
+std::string NavMesh::cacheFolder() {
+    std::lock_guard lock(cacheFolderMutex());
+    return cacheFolderValue();
+}
+
+std::uint64_t NavMesh::inputKey(const NavBuildInput& input) { return navcache::inputKey(input); }
+
+std::shared_ptr<NavBuildJob> NavMesh::startBuild(NavBuildInput input, const std::string& cacheName) {
+    std::shared_ptr<NavBuildJob> job(new NavBuildJob());
+    job->m_key = inputKey(input);
+    job->m_input = std::move(input);
+    NavBuildJob* raw = job.get();
+    auto work = [raw, folder = cacheFolder(), cacheName] {
+        // The frames keep a core: the tiles get the rest (the result does not depend on the count).
+        NavBuildInput threaded = raw->m_input;
+        if (threaded.settings.buildThreads <= 0) {
+            threaded.settings.buildThreads = std::clamp(navbuild::availableCores() - 1, 1, 8);
+        }
+        NavBuildStats stats;
+        dtNavMesh* mesh = makeMesh(threaded, raw->m_key, folder, cacheName, stats, raw->m_control.get());
+        raw->m_stats = stats;
+        raw->m_mesh.reset(mesh);
+        raw->m_done = true;
+    };
+    try {
+        raw->m_thread = std::thread(work);
+    } catch (const std::system_error& e) {
+        logWarn("nav", "cannot start a build thread ({}); building on this one", e.what());
+        work();
+    }
+    return job;
+}
+
+bool NavMesh::adopt(NavBuildJob& job) {
+    job.wait();
+    if (job.m_adopted) {
+        logWarn("nav", "ignoring a navigation mesh adopted already; keeping the current one");
+        return false;
+    }
+    job.m_adopted = true;
+    return install(job.m_mesh.release(), std::move(job.m_input), job.m_stats, job.m_key);
+}
+
+NavBuildInput NavMesh::gatherSources(Scene& scene, const NavBuildSettings& settings) {
+    NavBuildInput input;
+    input.settings = settings;
+    for (Component* c : scene.components()) {
+        auto* src = dynamic_cast<NavMeshSource*>(c);
+        if (!src || !src->enabled() || src->isDestroyPending()) continue;
+        const GameObject& object = src->gameObject();
+        if (!object.activeInHierarchy() || object.isDestroyPending()) continue;
+        (src->kind() == NavSourceKind::Obstacle ? input.obstacleBoxes : input.walkableBoxes).push_back(src->worldBox());
+    }
+    canonicalize(input);
+    return input;
+}
+
+void NavMesh::addSources(const GameObject& root, NavBuildInput& input, const Transform* parent) {
+    auto visit = [&](auto& self, const GameObject& object) -> void {
+        if (object.isDestroyPending()) return;
+        for (const auto& component : object.components()) {
+            const auto* src = dynamic_cast<const NavMeshSource*>(component.get());
+            if (!src || !src->enabled() || src->isDestroyPending()) continue;
+            NavBox box = src->worldBox();
+            if (parent) {
+                box.center = parent->transformPoint(box.center);
+                box.rotation = glm::normalize(parent->rotation() * box.rotation);
+                box.halfExtents *= glm::abs(parent->lossyScale());
+            }
+            (src->kind() == NavSourceKind::Obstacle ? input.obstacleBoxes : input.walkableBoxes).push_back(box);
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            const GameObject* child = object.child(i);
+            if (child && child->activeSelf()) self(self, *child);
+        }
+    };
+    visit(visit, root);
+}
+
+void NavMesh::canonicalize(NavBuildInput& input) {
+    for (std::vector<NavBox>* list : {&input.walkableBoxes, &input.obstacleBoxes}) {
+        for (NavBox& b : *list) {
+            // -0 and +0 place a box alike; one spelling keeps equal sets equal bit for bit.
+            b.center += glm::vec3(0.0f);
+            b.halfExtents += glm::vec3(0.0f);
+            b.rotation = glm::quat(b.rotation.w + 0.0f, b.rotation.x + 0.0f, b.rotation.y + 0.0f, b.rotation.z + 0.0f);
+        }
+        std::sort(list->begin(), list->end(), [](const NavBox& a, const NavBox& b) { return boxBits(a) < boxBits(b); });
+    }
+}
+
+bool NavMesh::builtFrom(const NavBuildInput& input, float tolerance) const {
+    if (!m_mesh) return false;
+    const NavBuildSettings& a = m_input.settings;
+    const NavBuildSettings& b = input.settings;
+    const bool sameSettings =
+        a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+        a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+        a.tileSize == b.tileSize && a.minRegionArea == b.minRegionArea && a.mergeRegionArea == b.mergeRegionArea &&
+        a.maxEdgeLength == b.maxEdgeLength && a.maxSimplificationError == b.maxSimplificationError &&
+        a.detailSampleDistance == b.detailSampleDistance && a.detailSampleMaxError == b.detailSampleMaxError;
+    return sameSettings && m_input.vertices == input.vertices && m_input.indices == input.indices &&
+           sameBoxes(m_input.walkableBoxes, input.walkableBoxes, tolerance) &&
+           sameBoxes(m_input.obstacleBoxes, input.obstacleBoxes, tolerance);
+}
+
+NavBuildJob::NavBuildJob() : m_control(std::make_unique<navbuild::BuildControl>()) {}
+
+NavBuildJob::~NavBuildJob() {
+    m_control->cancel = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void NavBuildJob::DtMeshDeleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+
+void NavBuildJob::wait() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+float NavBuildJob::progress() const {
+    if (m_done) return 1.0f;
+    const int total = m_control->tilesTotal.load();
+    return total > 0 ? std::min(1.0f, static_cast<float>(m_control->tilesDone.load()) / static_cast<float>(total))
+                     : 0.0f;
 }
 
 void NavMesh::resetCrowd() {

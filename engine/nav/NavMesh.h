@@ -5,8 +5,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 class dtNavMesh;
@@ -17,8 +20,13 @@ struct dtCrowdAgentParams;
 
 namespace engine {
 
+class GameObject;
 class NavAgent;
 class Scene;
+class Transform;
+namespace navbuild {
+struct BuildControl;
+}
 
 // A box in world space; oriented boxes give ramps and turned buildings.
 struct NavBox {
@@ -66,9 +74,45 @@ enum class NavPathStatus { Complete = 0, Partial = 1, Invalid = 2 };
 
 // Numbers from the last build, for logs, tests and the console.
 struct NavBuildStats {
-    int tiles = 0;         // tiles holding polygons
-    int polygons = 0;      // walkable polygons
-    float buildMs = 0.0f;  // wall-clock milliseconds of the last build
+    int tiles = 0;           // tiles holding polygons
+    int polygons = 0;        // walkable polygons
+    float buildMs = 0.0f;    // wall-clock milliseconds of the last build (or cache read)
+    bool fromCache = false;  // the mesh was read from the cache instead of built
+};
+
+// A mesh being made on a worker thread (NavMesh::startBuild): read from the cache when it holds
+// this input, else built and written to it. It touches no engine state, so frames go on meanwhile;
+// NavMesh::adopt installs the result on the main thread.
+class NavBuildJob {
+public:
+    // Stops a build still under way at its next tile, then waits for the thread.
+    ~NavBuildJob();
+    NavBuildJob(const NavBuildJob&) = delete;
+    NavBuildJob& operator=(const NavBuildJob&) = delete;
+
+    // The mesh (or the failure) is ready; adopt will not block.
+    bool isDone() const { return m_done.load(); }
+    // Blocks until done.
+    void wait();
+    // Share of the work done, 0..1 (tiles built; a cache read jumps to 1).
+    float progress() const;
+    // Key of the input (NavMesh::inputKey).
+    std::uint64_t key() const { return m_key; }
+
+private:
+    friend class NavMesh;
+    NavBuildJob();
+    struct DtMeshDeleter {
+        void operator()(dtNavMesh* p) const;
+    };
+    NavBuildInput m_input;
+    NavBuildStats m_stats;
+    std::uint64_t m_key = 0;
+    std::unique_ptr<dtNavMesh, DtMeshDeleter> m_mesh;
+    std::unique_ptr<navbuild::BuildControl> m_control;
+    bool m_adopted = false;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
 };
 
 class NavMesh {
@@ -79,17 +123,51 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
+    // Process-wide folder of mesh caches (one file per cache name); empty (the default) turns
+    // caching off. The game points it at <data folder>/navcache.
+    static void setCacheFolder(const std::string& folder);
+    static std::string cacheFolder();
+
     // Replaces the mesh with one built from `input`; agents move onto it. False (with a log line)
-    // when nothing walkable came out, leaving no mesh.
-    bool build(const NavBuildInput& input);
+    // when nothing walkable came out, leaving no mesh. With a `cacheName`, a cache file made from
+    // the same input is read instead of building, and a build is written to it; a missing folder,
+    // an unwritable one or a bad file costs a log line and a build, never the mesh.
+    bool build(const NavBuildInput& input, const std::string& cacheName = {});
     // Builds from every active, enabled NavMeshSource in `scene` plus the triangles and boxes of
     // `extra` (its settings are ignored in favour of `settings`).
-    bool buildFromScene(Scene& scene, const NavBuildSettings& settings = {}, const NavBuildInput& extra = {});
+    bool buildFromScene(Scene& scene, const NavBuildSettings& settings = {}, const NavBuildInput& extra = {},
+                        const std::string& cacheName = {});
     // Drops the mesh; agents leave the crowd and keep their destinations until the next build.
     void clear();
     bool isBuilt() const { return m_mesh != nullptr; }
-    const NavBuildSettings& settings() const { return m_settings; }
+    const NavBuildSettings& settings() const { return m_input.settings; }
     const NavBuildStats& stats() const { return m_stats; }
+    // Key of the input the current mesh was made from; 0 while there is none.
+    std::uint64_t builtKey() const { return m_mesh ? m_key : 0; }
+    // Whether the current mesh was made from `input`: the same settings and triangles, and the
+    // same boxes in any order, each within `tolerance` (metres; as much per rotation component).
+    // Lets a scene check the mesh prepared while it loaded against its live sources.
+    bool builtFrom(const NavBuildInput& input, float tolerance = 1e-3f) const;
+
+    // ---- Preparing a mesh off the frame ----
+    // Starts making the mesh of `input` on a worker thread (see build for `cacheName`). Uses one
+    // core fewer than the process may run on, so the frames keep theirs.
+    static std::shared_ptr<NavBuildJob> startBuild(NavBuildInput input, const std::string& cacheName = {});
+    // Installs the mesh of a job (waiting for it first); agents move onto it. False (the mesh left
+    // as it was) when the job made none or its mesh was adopted already.
+    bool adopt(NavBuildJob& job);
+    // What buildFromScene would build from `scene`: its active, enabled NavMeshSources, the boxes
+    // in canonical order.
+    static NavBuildInput gatherSources(Scene& scene, const NavBuildSettings& settings = {});
+    // Adds the NavMeshSources of the subtree of `root` (a root object, e.g. a template) as they will
+    // be once it is active and, given `parent`, instantiated under it. Inactive descendants are left
+    // out. For the mesh of a scene that is still being built; call canonicalize when done adding.
+    static void addSources(const GameObject& root, NavBuildInput& input, const Transform* parent = nullptr);
+    // Sorts the boxes into a fixed order, so the same set gives the same key and mesh whatever
+    // order the objects were made in.
+    static void canonicalize(NavBuildInput& input);
+    // Hash of everything a build reads from `input` (the cache key).
+    static std::uint64_t inputKey(const NavBuildInput& input);
 
     // Nearest point of the mesh within maxDistance metres of `point`. False when there is none.
     bool samplePosition(const glm::vec3& point, float maxDistance, NavHit& hit) const;
@@ -138,6 +216,9 @@ private:
     struct DtCrowdDeleter {
         void operator()(dtCrowd* p) const;
     };
+    // Makes `mesh` (owned from here on; null for none) the current mesh, made from `input`; false
+    // without a mesh or when queries cannot be set up.
+    bool install(dtNavMesh* mesh, NavBuildInput input, const NavBuildStats& stats, std::uint64_t key);
     void resetCrowd();
     void seatAgents();
     // Places an agent in the crowd at the mesh point nearest its transform; false when off the mesh.
@@ -146,8 +227,9 @@ private:
     bool reseat(NavAgent& agent, const glm::vec3& position);
     dtCrowdAgentParams crowdParams(const NavAgent& agent, float maxSpeed) const;
 
-    NavBuildSettings m_settings;
     NavBuildStats m_stats;
+    std::uint64_t m_key = 0;
+    NavBuildInput m_input;  // what the current mesh was made from (its settings are settings())
     std::unique_ptr<dtNavMesh, DtMeshDeleter> m_mesh;
     std::unique_ptr<dtNavMeshQuery, DtQueryDeleter> m_query;
     std::unique_ptr<dtCrowd, DtCrowdDeleter> m_crowd;

@@ -13,6 +13,10 @@
 #include <limits>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace engine::navbuild {
 namespace {
 
@@ -297,7 +301,16 @@ int bitsFor(unsigned int v) {
 
 }  // namespace
 
-dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
+int availableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, BuildControl* control) {
     const auto started = std::chrono::steady_clock::now();
     stats = NavBuildStats{};
     NavBuildSettings s = sanitize(input.settings);
@@ -452,14 +465,16 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
     }
 
     std::vector<TileResult> results(jobs.size());
-    int threads =
-        s.buildThreads > 0 ? s.buildThreads : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    int threads = s.buildThreads > 0 ? s.buildThreads : std::clamp(availableCores(), 1, 8);
     threads = std::clamp(threads, 1, static_cast<int>(jobs.size()));
+    if (control) control->tilesTotal = static_cast<int>(jobs.size());
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < static_cast<int>(jobs.size()); i = next++) {
+            if (control && control->cancel) break;
             results[static_cast<std::size_t>(i)] =
                 buildTile(cfg, i % tw, i / tw, bmin, geo, jobs[static_cast<std::size_t>(i)], s);
+            if (control) ++control->tilesDone;
         }
     };
     if (threads == 1) {
@@ -469,6 +484,10 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats) {
         pool.reserve(static_cast<std::size_t>(threads));
         for (int i = 0; i < threads; ++i) pool.emplace_back(work);
         for (std::thread& t : pool) t.join();
+    }
+    if (control && control->cancel) {
+        for (TileResult& r : results) dtFree(r.data);
+        return nullptr;
     }
 
     dtNavMesh* mesh = dtAllocNavMesh();
