@@ -91,6 +91,51 @@ struct AsyncOperation {
 // Fills a new scene with its objects, the way a scene editor would.
 using SceneBuilder = std::function<void(Scene&)>;
 
+// The rest of a scene's build cut into steps, so an asynchronous load can spread it over frames
+// (the loading page keeps drawing) while a synchronous load runs it all at once. A builder (and
+// any step) queues them through SceneManager::buildSteps().
+class SceneBuildSteps {
+public:
+    // Queues `step` after those queued so far; steps queued while a step runs go right after it,
+    // in the order queued. `cost`: estimated milliseconds of work, its share of the progress and,
+    // in deterministic runs, of the frame budget.
+    void add(std::function<void()> step, float cost = 1.0f);
+    // Queues a wait for work done elsewhere (a worker thread): later steps and the activation wait
+    // until `done()` is true, asked once a frame; `finish()` blocks until it is (synchronous loads
+    // and deterministic runs call it instead of waiting). `progress()` (optional, 0..1) lets the
+    // load's progress move while it waits.
+    void wait(std::function<bool()> done, std::function<void()> finish, float cost = 1.0f,
+              std::function<float()> progress = {});
+    // Share of the queued cost done so far, 0..1 (may step back when steps queue more).
+    float progress() const;
+    bool finished() const { return m_next >= m_steps.size(); }
+
+private:
+    friend class SceneManager;
+    struct Step {
+        std::function<void()> run;  // null for a wait
+        std::function<bool()> done;
+        std::function<void()> finish;
+        std::function<float()> progress;
+        float cost = 1.0f;
+    };
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;      // first step not run yet
+    std::size_t m_insertAt = 0;  // where a step queued by the running step goes
+    bool m_inStep = false;
+    float m_totalCost = 0.0f;
+    float m_doneCost = 0.0f;
+};
+
+// How much of a staged build an asynchronous load runs per frame.
+struct SceneBuildBudget {
+    float milliseconds = 0.0f;  // per frame; 0 runs the whole build in the frame it starts
+    // true: the steps' wall-clock time counts and waits are asked once a frame; false: their
+    // declared costs count and waits finish at once, so a load takes the same frames on every
+    // machine (headless runs).
+    bool measured = false;
+};
+
 class SceneManager {
 public:
     // Registers a scene under a name and build index (later registrations replace earlier ones).
@@ -101,8 +146,9 @@ public:
     // Replaces the active scene at the end of this frame. Unknown names log and do nothing.
     bool loadScene(const std::string& name);
     bool loadScene(int buildIndex);
-    // Builds the scene on the next frame (progress 0.9) and activates it on the frame after, or
-    // once allowSceneActivation is true. Null for an unknown scene.
+    // Builds the scene at the end of this frame (progress 0.9) and activates it at the end of the
+    // next, or once allowSceneActivation is true. A build with steps runs them within the build
+    // budget over the frames in between (progress 0 to 0.9). Null for an unknown scene.
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
 
@@ -122,7 +168,14 @@ public:
     ~SceneManager();
     // Engine side: performs pending loads (end of frame).
     void processPendingLoads();
-    bool hasPendingLoad() const { return !m_pending.empty() || m_staged != nullptr; }
+    bool hasPendingLoad() const { return !m_pending.empty() || m_staged != nullptr || m_building != nullptr; }
+
+    // The steps of the build under way, for its builder and its steps to queue more; null unless
+    // a builder or a step is running.
+    SceneBuildSteps* buildSteps() { return m_stepping ? m_steps.get() : nullptr; }
+    // How much of a staged build an asynchronous load runs per frame (default: all at once).
+    void setBuildBudget(const SceneBuildBudget& budget) { m_budget = budget; }
+    const SceneBuildBudget& buildBudget() const { return m_budget; }
 
 private:
     struct Entry {
@@ -137,6 +190,13 @@ private:
     const Entry* findEntry(const std::string& name) const;
     const Entry* findEntry(int buildIndex) const;
     std::unique_ptr<Scene> build(const Entry& entry);
+    // Makes the scene and runs its builder; its steps wait in m_steps.
+    std::unique_ptr<Scene> beginBuild(const Entry& entry);
+    // Runs steps of the build under way into `scene`: all of them, or this frame's budget; true
+    // when none is left.
+    bool runBuildSteps(Scene& scene, bool all);
+    // Drops a staged build under way; its operation reports done.
+    void abandonBuild();
     void activate(std::unique_ptr<Scene> scene);
 
     std::vector<Entry> m_entries;
@@ -145,6 +205,11 @@ private:
     std::vector<PendingLoad> m_pending;
     std::unique_ptr<Scene> m_staged;  // built, waiting for activation
     std::shared_ptr<AsyncOperation> m_stagedOp;
+    std::unique_ptr<Scene> m_building;  // an asynchronous load's scene, its steps still running
+    std::shared_ptr<AsyncOperation> m_buildingOp;
+    std::unique_ptr<SceneBuildSteps> m_steps;  // of the build under way
+    bool m_stepping = false;                   // a builder or a step is running
+    SceneBuildBudget m_budget;
     std::vector<Scene*> m_creationStack;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -10,6 +11,8 @@ SceneManager::SceneManager()
     : m_active(std::make_unique<Scene>("Untitled", -1)), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() {
+    m_steps.reset();
+    m_building.reset();
     m_staged.reset();
     m_active.reset();
     m_persistent.reset();
@@ -94,13 +97,107 @@ Scene& SceneManager::creationScene() { return m_creationStack.empty() ? *m_activ
 
 std::vector<Scene*> SceneManager::liveScenes() { return {m_persistent.get(), m_active.get()}; }
 
-std::unique_ptr<Scene> SceneManager::build(const Entry& entry) {
+void SceneBuildSteps::add(std::function<void()> step, float cost) {
+    Step s;
+    s.run = std::move(step);
+    s.cost = std::max(0.0f, cost);
+    m_totalCost += s.cost;
+    if (m_inStep) {
+        m_steps.insert(m_steps.begin() + static_cast<std::ptrdiff_t>(m_insertAt++), std::move(s));
+    } else {
+        m_steps.push_back(std::move(s));
+    }
+}
+
+void SceneBuildSteps::wait(std::function<bool()> done, std::function<void()> finish, float cost,
+                           std::function<float()> progress) {
+    add(nullptr, cost);
+    Step& s = m_inStep ? m_steps[m_insertAt - 1] : m_steps.back();
+    s.done = std::move(done);
+    s.finish = std::move(finish);
+    s.progress = std::move(progress);
+}
+
+float SceneBuildSteps::progress() const {
+    if (m_totalCost <= 0.0f) return finished() ? 1.0f : 0.0f;
+    float done = m_doneCost;
+    // A wait under way counts for the share of its work done so far.
+    if (!finished() && !m_steps[m_next].run && m_steps[m_next].progress) {
+        done += m_steps[m_next].cost * std::clamp(m_steps[m_next].progress(), 0.0f, 1.0f);
+    }
+    return std::clamp(done / m_totalCost, 0.0f, 1.0f);
+}
+
+std::unique_ptr<Scene> SceneManager::beginBuild(const Entry& entry) {
     auto scene = std::make_unique<Scene>(entry.name, entry.buildIndex);
     scene->beginBuilding();
+    m_steps = std::make_unique<SceneBuildSteps>();
     pushCreationScene(*scene);
+    m_stepping = true;
     entry.builder(*scene);
+    m_stepping = false;
     popCreationScene();
     return scene;
+}
+
+bool SceneManager::runBuildSteps(Scene& scene, bool all) {
+    using Clock = std::chrono::steady_clock;
+    SceneBuildSteps& steps = *m_steps;
+    const bool unlimited = all || m_budget.milliseconds <= 0.0f;
+    const bool measured = !unlimited && m_budget.measured;
+    const Clock::time_point started = Clock::now();
+    float spent = 0.0f;  // declared cost run this frame
+    bool ranOne = false;
+    pushCreationScene(scene);
+    m_stepping = true;
+    while (!steps.finished()) {
+        const float cost = steps.m_steps[steps.m_next].cost;
+        // Every frame makes some progress: the budget is checked from the second step on.
+        if (ranOne && !unlimited) {
+            const float elapsedMs = std::chrono::duration<float, std::milli>(Clock::now() - started).count();
+            if (measured ? elapsedMs >= m_budget.milliseconds : spent + cost > m_budget.milliseconds) break;
+        }
+        if (!steps.m_steps[steps.m_next].run) {
+            SceneBuildSteps::Step& wait = steps.m_steps[steps.m_next];
+            if (!wait.done()) {
+                if (measured) break;
+                wait.finish();
+            }
+        } else {
+            // Moved out: the step may queue more, which can move the list.
+            std::function<void()> run = std::move(steps.m_steps[steps.m_next].run);
+            steps.m_insertAt = steps.m_next + 1;
+            steps.m_inStep = true;
+            run();
+            steps.m_inStep = false;
+        }
+        steps.m_doneCost += cost;
+        spent += cost;
+        ++steps.m_next;
+        ranOne = true;
+    }
+    m_stepping = false;
+    popCreationScene();
+    return steps.finished();
+}
+
+std::unique_ptr<Scene> SceneManager::build(const Entry& entry) {
+    std::unique_ptr<Scene> scene = beginBuild(entry);
+    runBuildSteps(*scene, true);
+    m_steps.reset();
+    return scene;
+}
+
+void SceneManager::abandonBuild() {
+    if (!m_building) return;
+    logInfo("scene", "dropping the half-built scene \"{}\" for a newer load", m_building->name());
+    m_steps.reset();
+    m_building.reset();
+    if (m_buildingOp) {
+        m_buildingOp->progress = 1.0f;
+        m_buildingOp->isDone = true;
+    }
+    m_buildingOp.reset();
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
@@ -120,28 +217,42 @@ void SceneManager::processPendingLoads() {
             op->isDone = true;
         }
     }
-    if (m_pending.empty()) return;
-    // Several requests in one frame: the last one wins, the others report done without effect.
-    PendingLoad load = m_pending.back();
-    for (std::size_t i = 0; i + 1 < m_pending.size(); ++i) {
-        if (m_pending[i].op) {
-            m_pending[i].op->progress = 1.0f;
-            m_pending[i].op->isDone = true;
+    if (!m_pending.empty()) {
+        // Several requests in one frame: the last one wins, the others report done without effect.
+        PendingLoad load = m_pending.back();
+        for (std::size_t i = 0; i + 1 < m_pending.size(); ++i) {
+            if (m_pending[i].op) {
+                m_pending[i].op->progress = 1.0f;
+                m_pending[i].op->isDone = true;
+            }
         }
-    }
-    m_pending.clear();
-    if (!load.op) {
+        m_pending.clear();
+        abandonBuild();
         if (m_staged) {
             m_staged.reset();
-            if (m_stagedOp) m_stagedOp->isDone = true;
+            if (m_stagedOp) {
+                m_stagedOp->progress = 1.0f;
+                m_stagedOp->isDone = true;
+            }
             m_stagedOp.reset();
         }
-        activate(build(*load.entry));
-        return;
+        if (!load.op) {
+            activate(build(*load.entry));
+            return;
+        }
+        m_building = beginBuild(*load.entry);
+        m_buildingOp = load.op;
     }
-    m_staged = build(*load.entry);
-    m_stagedOp = load.op;
-    m_stagedOp->progress = 0.9f;
+    if (!m_building) return;
+    if (runBuildSteps(*m_building, false)) {
+        m_steps.reset();
+        m_staged = std::move(m_building);
+        m_stagedOp = std::move(m_buildingOp);
+        m_stagedOp->progress = 0.9f;
+    } else {
+        // Never backwards, although steps queuing more can lower the share done.
+        m_buildingOp->progress = std::max(m_buildingOp->progress, 0.9f * m_steps->progress());
+    }
 }
 
 }  // namespace engine
