@@ -12,13 +12,14 @@
 #include "content/scenes/LevelPages.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
-#include "game/state/MyGameprefs.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ViewportAnchor.h"
@@ -32,6 +33,16 @@
 #include "game/level/PlayArea.h"
 #include "game/level/TextUPtween.h"
 #include "game/level/Text_Up.h"
+#include "game/state/MyGameprefs.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace content {
 namespace {
@@ -40,23 +51,6 @@ using engine::GameObject;
 using engine::Ref;
 
 constexpr float kDinoMass = 250.0f;  // the 3000 jump impulse lifts it about 7 units
-
-// An object with an audio source playing `clip`.
-GameObject* soundObject(GameObject& parent, const std::string& name, engine::AudioClipPtr clip, float volume = 1.0f,
-                        bool loop = false) {
-    GameObject* o = GameObject::create(name, &parent);
-    auto* source = o->addComponent<engine::AudioSource>();
-    source->setClip(std::move(clip));
-    source->setVolume(volume);
-    source->setLoop(loop);
-    source->setPlayOnAwake(loop);
-    return o;
-}
-
-// The level the saved settings ask for, as the dinosaur controller will clamp it.
-int savedLevel() {
-    return DinoController::ClampLevel(engine::Store::current().getInt(MyGameprefs::Current1Level), kCityLevels);
-}
 
 struct Hud {
     Ref<GameObject> canvas;
@@ -78,6 +72,51 @@ struct Hud {
     Ref<GameObject> failPopup;
     Ref<engine::Text> failMessage;
 };
+
+// The synthesised clips the scene plays (AudioSynth::byName names).
+constexpr const char* kSceneClips[] = {"footstep", "gameMusic",     "blast", "roar",
+                                       "click",    "levelComplete", "coin",  "fail"};
+
+// What the build steps hand on to each other.
+struct GameBuild {
+    std::future<void> clips;  // the clips being synthesised on a worker thread
+    std::vector<std::pair<engine::AudioSource*, const char*>> clipsFor;  // sources still without their clip
+    std::shared_ptr<engine::NavBuildJob> nav;                            // the level's mesh being made
+    GameObject* environment = nullptr;
+    GameObject* places = nullptr;
+    GameObject* player = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* manager = nullptr;
+    GameObject* sounds = nullptr;
+    GameObject* levelTemplate = nullptr;
+    GameObject* poses = nullptr;
+    DinoController* dino = nullptr;
+    PlayArea* flow = nullptr;
+    GamePlayScript* play = nullptr;
+    GameObject* brief = nullptr;
+    LevelNavBuilder* navBuilder = nullptr;
+    CityEnvironment city;
+    Hud hud;
+    int played = 0;
+};
+
+// An object with an audio source that will play the synthesised clip `clip` (set once the
+// worker has made it, before the scene activates).
+GameObject* soundObject(GameBuild& b, GameObject& parent, const std::string& name, const char* clip,
+                        float volume = 1.0f, bool loop = false) {
+    GameObject* o = GameObject::create(name, &parent);
+    auto* source = o->addComponent<engine::AudioSource>();
+    source->setVolume(volume);
+    source->setLoop(loop);
+    source->setPlayOnAwake(loop);
+    b.clipsFor.emplace_back(source, clip);
+    return o;
+}
+
+// The level the saved settings ask for, as the dinosaur controller will clamp it.
+int savedLevel() {
+    return DinoController::ClampLevel(engine::Store::current().getInt(MyGameprefs::Current1Level), kCityLevels);
+}
 
 GameObject* missionRow(GameObject& panel, int index) {
     GameObject* row = ui::rect(panel, "MissionRow" + std::to_string(index), ui::kTopLeft,
@@ -237,119 +276,203 @@ Hud buildHud() {
 
 }  // namespace
 
+// The level's mesh is made on a worker thread while the rest is built: from the sources of the
+// city environment and of the level's content as the controller will place it (both become active
+// when the scene does). LevelNavBuilder checks it against the live scene once it starts.
+void prepareNavMesh(GameBuild& b) {
+    engine::NavBuildInput input;
+    engine::NavMesh::addSources(*b.environment, input);
+    if (b.levelTemplate) engine::NavMesh::addSources(*b.levelTemplate, input, &b.places->transform());
+    engine::NavMesh::canonicalize(input);
+    b.nav = engine::NavMesh::startBuild(std::move(input), b.navBuilder->CacheName);
+}
+
 void buildGameScene(engine::Scene&) {
-    applyCityRenderSettings();  // the environment brings the sun
-    // Small things fade out of view before buildings do: software GL draws every vertex.
-    engine::RenderSettings& look = engine::Renderer::get().settings();
-    look.layerCullDistances[layers::kProps] = 360.0f;
-    look.layerCullDistances[layers::kPeople] = 220.0f;
-    look.layerCullDistances[layers::kEnemies] = 500.0f;
-
-    // The city environment with the battle arena; the controller switches it on.
-    GameObject* environment = GameObject::create("_gEnvironment");
-    const CityEnvironment city = buildCityEnvironment(*environment);
-    environment->setActive(false);
-    GameObject* places = GameObject::create("MyDinoPlaces");
-
-    // The player's dinosaur: a controller with the rigid body, all fifteen models under it.
-    GameObject* player = GameObject::create("PlayerDino");
-    player->setTag("Player");
-    player->setLayer(layers::kPlayer);
-    auto* body = player->addComponent<engine::Rigidbody>();
-    body->setMass(kDinoMass);
-    body->setFreezeRotation(true, true, true);
-    auto* dino = player->addComponent<DinoController>();
-    for (int i = 0; i < kDinoCount; ++i) dino->MyDino.emplace_back(buildDinoModel(i, *player));
-    for (GameObject* rival : enemyAnimalTemplates()) dino->mg_AllAnimals.emplace_back(rival);
-
-    GameObject* camera = GameObject::create("Main Camera", player);
-    camera->setTag("MainCamera");
-    auto* cam = camera->addComponent<engine::Camera>();
-    cam->setFieldOfView(60.0f);
-    cam->setClipPlanes(0.5f, 1600.0f);
-    cam->setBackgroundColor(glm::vec4(kCitySkyColor, 1.0f));
-    cam->setCullingMask(~(1u << layers::kMapIcons));
-    camera->transform().setLocalPosition({-40.0f, 28.0f, 0.0f});
-    camera->transform().setLocalEulerAngles({18.0f, 90.0f, 0.0f});
-
-    // Every level has its start pose and an entry for its content; only the level about to be
-    // played has its content template built (each holds thousands of objects).
-    GameObject* poses = GameObject::create("DinoPositions");
-    const int played = savedLevel();
-    for (int level = 1; level <= kCityLevels; ++level) {
-        const CityLevelLayout& layout = cityLevelLayout(level);
-        GameObject* pose = GameObject::create("DinoPos_" + std::to_string(level), poses);
-        pose->transform().setPosition(layout.startPosition);
-        pose->transform().setEulerAngles({0.0f, layout.startYaw, 0.0f});
-        dino->mt_DinoPos.emplace_back(pose);
-        dino->LevelsObj.emplace_back(level == played ? cityLevelTemplate(level) : nullptr);
-    }
-    dino->MyDinoPlaces = places;
-    dino->_gEnvironment = environment;
-    dino->mt_BattlePos = city.battlePos;
-    dino->mg_TakeGunObj = city.takeGunHolder;
-    dino->MyCameraa = camera;
-
-    Hud hud = buildHud();
-    dino->HealthObj_ui = hud.health;
-    dino->MyHelpText = hud.help;
-    for (const Ref<GameObject>& model : dino->MyDino) {
-        for (DinoCollider* c : model->getComponentsInChildren<DinoCollider>(true)) {
-            if (c->typeName() == DinoCollider::staticTypeName()) c->Text_ScoreInGame = hud.damage;
+    // Run through the scene manager's build steps (a few milliseconds each, so the loading page
+    // keeps drawing); the costs are milliseconds measured on one core.
+    engine::SceneBuildSteps* queue = engine::Engine::get().scenes().buildSteps();
+    auto step = [queue](float cost, std::function<void()> fn) {
+        if (queue) {
+            queue->add(std::move(fn), cost);
+        } else {
+            fn();
         }
+    };
+    auto wait = [queue](float cost, std::function<bool()> done, std::function<void()> finish,
+                        std::function<float()> progress = {}) {
+        if (queue) {
+            queue->wait(std::move(done), std::move(finish), cost, std::move(progress));
+        } else {
+            finish();
+        }
+    };
+    auto build = std::make_shared<GameBuild>();
+
+    step(0.5f, [build] {
+        GameBuild& b = *build;
+        applyCityRenderSettings();  // the environment brings the sun
+        // Small things fade out of view before buildings do: software GL draws every vertex.
+        engine::RenderSettings& look = engine::Renderer::get().settings();
+        look.layerCullDistances[layers::kProps] = 360.0f;
+        look.layerCullDistances[layers::kPeople] = 220.0f;
+        look.layerCullDistances[layers::kEnemies] = 500.0f;
+
+        // The city environment with the battle arena; the controller switches it on.
+        b.environment = GameObject::create("_gEnvironment");
+        b.city = buildCityEnvironment(*b.environment);
+        b.environment->setActive(false);
+        b.places = GameObject::create("MyDinoPlaces");
+
+        // The player's dinosaur: a controller with the rigid body, all fifteen models under it.
+        b.player = GameObject::create("PlayerDino");
+        b.player->setTag("Player");
+        b.player->setLayer(layers::kPlayer);
+        auto* body = b.player->addComponent<engine::Rigidbody>();
+        body->setMass(kDinoMass);
+        body->setFreezeRotation(true, true, true);
+        b.dino = b.player->addComponent<DinoController>();
+    });
+    for (int i = 0; i < kDinoCount; ++i) {
+        step(1.0f, [build, i] { build->dino->MyDino.emplace_back(buildDinoModel(i, *build->player)); });
     }
+    step(1.5f, [build] {
+        GameBuild& b = *build;
+        for (GameObject* rival : enemyAnimalTemplates()) b.dino->mg_AllAnimals.emplace_back(rival);
 
-    // Sounds.
-    GameObject* sounds = GameObject::create("Sounds");
-    dino->Sound_FootStep = soundObject(*sounds, "Sound_FootStep", engine::AudioSynth::footstep(), 0.7f);
-    soundObject(*sounds, "Music", engine::AudioSynth::gameMusic(), 0.35f, true);
+        b.camera = GameObject::create("Main Camera", b.player);
+        b.camera->setTag("MainCamera");
+        auto* cam = b.camera->addComponent<engine::Camera>();
+        cam->setFieldOfView(60.0f);
+        cam->setClipPlanes(0.5f, 1600.0f);
+        cam->setBackgroundColor(glm::vec4(kCitySkyColor, 1.0f));
+        cam->setCullingMask(~(1u << layers::kMapIcons));
+        b.camera->transform().setLocalPosition({-40.0f, 28.0f, 0.0f});
+        b.camera->transform().setLocalEulerAngles({18.0f, 90.0f, 0.0f});
+    });
+    // Only the level about to be played has its content template built (each holds thousands of
+    // objects); it is kept for the next load.
+    step(30.0f, [build] {
+        build->played = savedLevel();
+        build->levelTemplate = cityLevelTemplate(build->played);
+        // The music alone takes ~100 ms to synthesise: the clips are made on a worker meanwhile
+        // (and kept for the next load), started only now so the longest step above has both cores.
+        build->clips = std::async(std::launch::async, [] {
+            for (const char* name : kSceneClips) engine::AudioSynth::byName(name);
+        });
+    });
+    // Every level has its start pose and an entry for its content (a layout is read on first use).
+    step(0.1f, [build] { build->poses = GameObject::create("DinoPositions"); });
+    for (int level = 1; level <= kCityLevels; ++level) {
+        step(3.5f, [build, level] {
+            GameBuild& b = *build;
+            const CityLevelLayout& layout = cityLevelLayout(level);
+            GameObject* pose = GameObject::create("DinoPos_" + std::to_string(level), b.poses);
+            pose->transform().setPosition(layout.startPosition);
+            pose->transform().setEulerAngles({0.0f, layout.startYaw, 0.0f});
+            b.dino->mt_DinoPos.emplace_back(pose);
+            b.dino->LevelsObj.emplace_back(level == b.played ? b.levelTemplate : nullptr);
+        });
+    }
+    step(0.1f, [build] {
+        GameBuild& b = *build;
+        b.dino->MyDinoPlaces = b.places;
+        b.dino->_gEnvironment = b.environment;
+        b.dino->mt_BattlePos = b.city.battlePos;
+        b.dino->mg_TakeGunObj = b.city.takeGunHolder;
+        b.dino->MyCameraa = b.camera;
+    });
+    step(6.0f, [build] {
+        GameBuild& b = *build;
+        b.hud = buildHud();
+        b.dino->HealthObj_ui = b.hud.health;
+        b.dino->MyHelpText = b.hud.help;
+        for (const Ref<GameObject>& model : b.dino->MyDino) {
+            for (DinoCollider* c : model->getComponentsInChildren<DinoCollider>(true)) {
+                if (c->typeName() == DinoCollider::staticTypeName()) c->Text_ScoreInGame = b.hud.damage;
+            }
+        }
+    });
+    step(0.5f, [build] {
+        GameBuild& b = *build;
+        // Sounds.
+        b.sounds = GameObject::create("Sounds");
+        b.dino->Sound_FootStep = soundObject(b, *b.sounds, "Sound_FootStep", "footstep", 0.7f);
+        soundObject(b, *b.sounds, "Music", "gameMusic", 0.35f, true);
 
-    // The level flow.
-    GameObject* manager = GameObject::create("GameManager");
-    auto* flow = manager->addComponent<PlayArea>();
-    flow->Text_TargetCount = hud.target;
-    flow->Text_Timer = hud.gunTimer;
-    flow->Failmsg_txt = hud.failMessage;
-    flow->PopUpLevelFail = hud.failPopup;
-    flow->mg_NormalControls = hud.normalControls;
-    flow->mg_GunActivatePopup = hud.gunPopup;
-    flow->mg_HintObj = hud.hint;
-    flow->mg_ContinueHint = hud.hintContinue;
-    flow->mg_FadeObj = hud.fade;
-    flow->mg_BloodEffect = hud.blood;
-    flow->Sound_Blast1 = soundObject(*sounds, "Sound_Blast1", engine::AudioSynth::blast(), 0.8f)
-                             ->getComponent<engine::AudioSource>();
-    flow->Sound_Blast2 = soundObject(*sounds, "Sound_Blast2", engine::AudioSynth::blast(), 0.6f)
-                             ->getComponent<engine::AudioSource>();
-    flow->Sound_Human = soundObject(*sounds, "Sound_Human", engine::AudioSynth::roar(), 0.5f)
-                            ->getComponent<engine::AudioSource>();
-    flow->Sound_Button = soundObject(*sounds, "Sound_Button", engine::AudioSynth::click(), 0.8f)
-                             ->getComponent<engine::AudioSource>();
-    flow->Sound_LevelComp = soundObject(*sounds, "Sound_LevelComp", engine::AudioSynth::levelComplete());
-    flow->Sound_LevelComp2 = soundObject(*sounds, "Sound_LevelComp2", engine::AudioSynth::coin());
-    flow->Sound_LevelFail = soundObject(*sounds, "Sound_LevelFail", engine::AudioSynth::fail());
-    flow->Sound_LevelFail2 = soundObject(*sounds, "Sound_LevelFail2", engine::AudioSynth::fail());
-    flow->Sound_TimeUp = soundObject(*sounds, "Sound_TimeUp", engine::AudioSynth::fail());
+        // The level flow.
+        b.manager = GameObject::create("GameManager");
+        auto* flow = b.manager->addComponent<PlayArea>();
+        b.flow = flow;
+        const Hud& hud = b.hud;
+        flow->Text_TargetCount = hud.target;
+        flow->Text_Timer = hud.gunTimer;
+        flow->Failmsg_txt = hud.failMessage;
+        flow->PopUpLevelFail = hud.failPopup;
+        flow->mg_NormalControls = hud.normalControls;
+        flow->mg_GunActivatePopup = hud.gunPopup;
+        flow->mg_HintObj = hud.hint;
+        flow->mg_ContinueHint = hud.hintContinue;
+        flow->mg_FadeObj = hud.fade;
+        flow->mg_BloodEffect = hud.blood;
+        auto source = [&](const std::string& name, const char* clip, float volume = 1.0f) {
+            return soundObject(b, *b.sounds, name, clip, volume)->getComponent<engine::AudioSource>();
+        };
+        flow->Sound_Blast1 = source("Sound_Blast1", "blast", 0.8f);
+        flow->Sound_Blast2 = source("Sound_Blast2", "blast", 0.6f);
+        flow->Sound_Human = source("Sound_Human", "roar", 0.5f);
+        flow->Sound_Button = source("Sound_Button", "click", 0.8f);
+        flow->Sound_LevelComp = soundObject(b, *b.sounds, "Sound_LevelComp", "levelComplete");
+        flow->Sound_LevelComp2 = soundObject(b, *b.sounds, "Sound_LevelComp2", "coin");
+        flow->Sound_LevelFail = soundObject(b, *b.sounds, "Sound_LevelFail", "fail");
+        flow->Sound_LevelFail2 = soundObject(b, *b.sounds, "Sound_LevelFail2", "fail");
+        flow->Sound_TimeUp = soundObject(b, *b.sounds, "Sound_TimeUp", "fail");
 
-    auto* timer = manager->addComponent<GameTimerHandler>();
-    timer->Obj = manager;
-    timer->TimerTxt = hud.timer;
+        auto* timer = b.manager->addComponent<GameTimerHandler>();
+        timer->Obj = b.manager;
+        timer->TimerTxt = hud.timer;
 
-    GameObject* taskObj = GameObject::create("TaskObj");
-    taskObj->addComponent<CityTaskScript>();
-    auto* play = manager->addComponent<GamePlayScript>();
-    play->TaskObj = taskObj;
-    play->MissionsObj_ui = hud.missionRows;
-    GameObject* brief = GameObject::create("LevelMissionpage");
-    brief->addComponent<LevelMissionpage>();
+        GameObject* taskObj = GameObject::create("TaskObj");
+        taskObj->addComponent<CityTaskScript>();
+        b.play = b.manager->addComponent<GamePlayScript>();
+        b.play->TaskObj = taskObj;
+        b.play->MissionsObj_ui = hud.missionRows;
+        b.brief = GameObject::create("LevelMissionpage");
+        b.brief->addComponent<LevelMissionpage>();
+    });
     // The battle controls go first so the pages draw over them.
-    buildBattleHud({hud.canvas.get(), flow, dino, camera});
-    buildLevelPages({hud.canvas.get(), flow, play, dino, brief});
+    step(10.0f, [build] {
+        GameBuild& b = *build;
+        buildBattleHud({b.hud.canvas.get(), b.flow, b.dino, b.camera});
+    });
+    step(20.0f, [build] {
+        GameBuild& b = *build;
+        buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief});
+    });
+    step(12.0f, [build] {
+        GameBuild& b = *build;
+        GameObject* texts = GameObject::create("TextUp");
+        texts->addComponent<Text_Up>()->MainText2 = b.hud.textTemplate;
 
-    GameObject* texts = GameObject::create("TextUp");
-    texts->addComponent<Text_Up>()->MainText2 = hud.textTemplate;
+        b.navBuilder = GameObject::create("LevelNav")->addComponent<LevelNavBuilder>();
+        b.navBuilder->CacheName = fmt::format("city{:02}", b.played);
+        prepareNavMesh(b);
+    });
 
-    GameObject::create("LevelNav")->addComponent<LevelNavBuilder>();
+    wait(
+        5.0f, [build] { return build->clips.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        [build] { build->clips.wait(); });
+    step(0.5f, [build] {
+        for (const auto& [source, clip] : build->clipsFor) source->setClip(engine::AudioSynth::byName(clip));
+        build->clipsFor.clear();
+    });
+    // The scene activates once its mesh is in place: agents join it as they wake.
+    wait(
+        30.0f, [build] { return build->nav->isDone(); }, [build] { build->nav->wait(); },
+        [build] { return build->nav->progress(); });
+    step(1.0f, [build] {
+        if (engine::Engine::get().service<engine::NavMesh>().adopt(*build->nav)) build->navBuilder->markPrepared();
+        build->nav.reset();
+    });
 }
 
 }  // namespace content
