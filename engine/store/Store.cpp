@@ -219,7 +219,16 @@ Store::Store(const std::string& path, Durability durability) { open(path, durabi
 
 Store::~Store() {
     if (g_current == this) g_current = nullptr;
+    giveUpUnsaved();
     close();
+}
+
+void Store::giveUpUnsaved() {
+    // One last try before the changes kept in memory go with this store.
+    if (m_unsaved.empty() || retrySaving()) return;
+    logError("store", "{} change(s) could not be saved to {} ({}) and are lost", m_unsaved.size(), m_filePath,
+             m_notice);
+    m_unsaved.clear();
 }
 
 Store& Store::current() {
@@ -422,6 +431,7 @@ void Store::runInMemory(const std::string& reason) {
 }
 
 bool Store::open(const std::string& path, Durability durability) {
+    giveUpUnsaved();
     close();
     m_movedAside.clear();
     m_notice.clear();

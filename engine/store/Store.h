@@ -127,6 +127,8 @@ private:
     // Makes db the connection reads and writes go to, with its statements prepared.
     bool adopt(sqlite3* db, bool isFile);
     void close();
+    // Before the store closes: a last try at the writes waiting in memory, an error line if it fails.
+    void giveUpUnsaved();
     bool moveAside(const std::string& path);
     // Runs as a fallback: saving is off for this run, for the reason given.
     void runInMemory(const std::string& reason);

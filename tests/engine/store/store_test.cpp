@@ -657,3 +657,30 @@ TEST_F(StoreFileTest, AFolderInTheWayOfTheLogKeepsTheStore) {
     EXPECT_EQ(again.getInt("Shield"), 4);
     EXPECT_EQ(again.getString("dino4"), "true");
 }
+
+// Closing the store is one more chance for what waits in memory: saved when the disk has room
+// again, else an error line says how many changes are lost.
+TEST_F(StoreFileTest, ClosingTriesTheWaitingWritesOnceMore) {
+    const std::string path = file("settings.db");
+    seedProgress(path);
+    testing_vfs::FaultScope disk({.under = m_dir.string(), .diskFull = true});
+    {
+        Store store(path);
+        store.setInt("coins", 1);
+        ASSERT_EQ(store.saving(), Store::Saving::Retrying);
+        disk.set({});  // room again, but no further write comes
+    }
+    {
+        Store store(path);
+        EXPECT_EQ(store.getInt("coins"), 1);
+        disk.set({.under = m_dir.string(), .diskFull = true});
+        store.setInt("coins", 2);
+        LogCapture log;
+        store.open(Store::kMemoryPath);
+        EXPECT_TRUE(hasLine(log, LogLevel::Error, "1 change(s) could not be saved"));
+    }
+    disk.set({});
+    Store again(path);
+    EXPECT_EQ(again.getInt("coins"), 1);
+    EXPECT_EQ(again.getInt("Shield"), 3);
+}
