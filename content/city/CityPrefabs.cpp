@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/city/CityParts.h"
 #include "content/city/Spinner.h"
+#include "content/enemies/TroopPrefabs.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Resources.h"
 #include "engine/nav/NavMeshSource.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/enemies/Robot_AI.h"
 #include "game/world/PeopleRunning.h"
 
 #include <algorithm>
@@ -313,33 +313,6 @@ void buildCar(GameObject& root) {
     }
 }
 
-// A 6 m walking gun robot facing +z.
-void buildRobot(GameObject& root) {
-    prepareRoot(root, "Robot", layers::kEnemies);
-    root.addComponent<engine::CapsuleCollider>(1.4f, 6.0f, engine::CapsuleCollider::Direction::Y, vec3(0.0f, 3.0f, 0.0f));
-    root.addComponent<Robot_AI>();
-    const vec3 armor(0.95f, 0.75f, 0.15f);
-    const vec3 steel(0.38f, 0.40f, 0.46f);
-    for (float side : {-1.0f, 1.0f}) {
-        part(root, "Leg", Mesh::box(), {0.7f * side, 1.3f, 0.0f}, {0.8f, 2.4f, 0.9f}, steel);
-        part(root, "PaintArmor", Mesh::box(), {0.7f * side, 1.6f, 0.1f}, {0.9f, 1.0f, 0.9f}, armor);
-        part(root, "Foot", Mesh::box(), {0.7f * side, 0.2f, 0.25f}, {1.0f, 0.4f, 1.5f}, c::kMetalDark);
-        part(root, "Shoulder", Mesh::sphere(), {1.55f * side, 4.3f, 0.0f}, vec3(1.0f), steel);
-        part(root, "PaintArmor", Mesh::box(), {1.6f * side, 3.5f, 0.0f}, {0.7f, 1.6f, 0.7f}, armor);
-        part(root, "Gun", Mesh::cylinder(), {1.6f * side, 2.9f, 0.8f}, {0.35f, 0.8f, 0.35f}, c::kMetalDark,
-             {90.0f, 0.0f, 0.0f});
-        glowPart(root, "Muzzle", Mesh::cylinder(), {1.6f * side, 2.9f, 1.62f}, {0.25f, 0.03f, 0.25f}, {1.0f, 0.45f, 0.1f},
-                 {90.0f, 0.0f, 0.0f});
-    }
-    part(root, "Pelvis", Mesh::box(), {0.0f, 2.6f, 0.0f}, {2.0f, 0.6f, 1.1f}, steel);
-    part(root, "PaintArmor", Mesh::box(), {0.0f, 3.8f, 0.0f}, {2.6f, 2.0f, 1.6f}, armor);
-    glowPart(root, "Core", Mesh::sphere(), {0.0f, 3.9f, 0.8f}, vec3(0.6f), {0.3f, 0.9f, 1.0f});
-    part(root, "Head", Mesh::box(), {0.0f, 5.25f, 0.0f}, {1.3f, 0.9f, 1.1f}, steel);
-    glowPart(root, "Visor", Mesh::box(), {0.0f, 5.3f, 0.56f}, {1.0f, 0.25f, 0.05f}, {1.0f, 0.15f, 0.1f});
-    part(root, "Antenna", Mesh::cylinder(), {0.4f, 6.0f, 0.0f}, {0.08f, 0.4f, 0.08f}, c::kMetalDark);
-    glowPart(root, "AntennaTip", Mesh::sphere(), {0.4f, 6.45f, 0.0f}, vec3(0.2f), {1.0f, 0.15f, 0.1f});
-}
-
 // A floating, glowing green cross in a soft bubble: +60 health when the dinosaur walks into it.
 void buildBreath(GameObject& root) {
     prepareRoot(root, "breath", layers::kProps);
@@ -518,7 +491,6 @@ const std::map<std::string, Builder>& builders() {
         {"Electric_Boxes", buildElectricBox},
         {"People", buildPerson},
         {"Vehicle", buildCar},
-        {"Robot", buildRobot},
         {"breath", buildBreath},
         {"Wall", buildWall},
         {"Building_Office", buildOffice},
@@ -629,6 +601,8 @@ void registerCityPrefabs() {
             shareLayer(root, root.layer());
         });
     }
+    // The troops, the robot among them, come with the city.
+    registerTroopPrefabs();
 }
 
 bool isCityPrefab(const std::string& name) { return builders().count(name) != 0; }

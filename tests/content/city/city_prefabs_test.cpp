@@ -46,7 +46,7 @@ const std::vector<PrefabCase>& prefabCases() {
         {"Electric_Boxes", layers::kProps, Shape::Box, false, 2.0f, 4.5f},
         {"People", layers::kPeople, Shape::Capsule, false, 2.0f, 2.4f},
         {"Vehicle", layers::kPeople, Shape::Box, false, 1.4f, 2.2f},
-        {"Robot", layers::kEnemies, Shape::Capsule, false, 5.5f, 7.0f},
+        {"Robot", layers::kEnemies, Shape::Capsule, false, 9.0f, 11.0f},
         {"breath", layers::kProps, Shape::Sphere, true, 2.0f, 6.0f},
         {"Wall", layers::kProps, Shape::Box, false, 3.0f, 5.0f},
     };

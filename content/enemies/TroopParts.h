@@ -1,0 +1,54 @@
+#pragma once
+// Building blocks of the city's troops (soldiers, jeeps, robots, drones): coloured primitive parts,
+// muzzle flashes, blasts, blood, health bars that face the camera, minimap icons and sounds. Every
+// part takes its parent's layer.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleEmitter.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace content::troops {
+
+// An empty pivot.
+engine::GameObject* pivot(engine::GameObject& parent, const std::string& name, const glm::vec3& position = {},
+                          const glm::vec3& eulerDeg = {});
+// A primitive with a flat colour (and an optional glow).
+engine::GameObject* part(engine::GameObject& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                         const glm::vec3& position, const glm::vec3& scale, const glm::vec3& color,
+                         const glm::vec3& eulerDeg = {}, const glm::vec3& emissive = {});
+// A box, the commonest part.
+engine::GameObject* box(engine::GameObject& parent, const std::string& name, const glm::vec3& position,
+                        const glm::vec3& size, const glm::vec3& color, const glm::vec3& eulerDeg = {});
+
+// A short cone of flame along the parent's +Z, played by code for each shot (`size`: metres across).
+engine::ParticleEmitter* muzzleFlash(engine::GameObject& parent, const std::string& name, const glm::vec3& position,
+                                     float size);
+// An explosion of about `size` metres (fireball, smoke, sparks) with its sound; inactive until shown,
+// it plays each time it is shown.
+engine::GameObject* blast(engine::GameObject& parent, const std::string& name, const glm::vec3& position, float size);
+// A spray of blood and a pool on the ground; inactive until shown.
+engine::GameObject* blood(engine::GameObject& parent, const std::string& name, const glm::vec3& position);
+
+// A health bar over a unit: "HealthBarFrame" (turned to the camera) holds a dark back and
+// "HealthBar", a pivot on the bar's left end whose x scale is the health left (its y and z scale
+// `fillScale`), with the red fill to its right.
+struct HealthBar {
+    engine::GameObject* frame = nullptr;
+    engine::GameObject* fill = nullptr;
+};
+HealthBar healthBar(engine::GameObject& root, const glm::vec3& position, float width, float height, float fillScale);
+
+// A flat disc high over the unit that only the map cameras draw.
+engine::GameObject* mapIcon(engine::GameObject& root, const std::string& name, float height, float size,
+                            const glm::vec3& color);
+
+// A sound source playing synthesised clip `clip` when asked (or each time it is shown).
+engine::AudioSource* sound(engine::GameObject& parent, const std::string& name, const char* clip, float volume,
+                           bool playOnShow = false);
+
+}  // namespace content::troops
