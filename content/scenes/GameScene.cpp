@@ -113,9 +113,19 @@ GameObject* soundObject(GameBuild& b, GameObject& parent, const std::string& nam
     return o;
 }
 
-// The level the saved settings ask for, as the dinosaur controller will clamp it.
-int savedLevel() {
-    return DinoController::ClampLevel(engine::Store::current().getInt(MyGameprefs::Current1Level), kCityLevels);
+// The level played: the saved one, clamped to the levels there are. Computed once per load and
+// written back, so everything that reads the saved level (missions, pages, flow) sees this one.
+int resolvePlayedLevel() {
+    engine::Store& store = engine::Store::current();
+    const int saved = store.getInt(MyGameprefs::Current1Level);
+    const int played = DinoController::ClampLevel(saved, kCityLevels);
+    if (!store.hasKey(MyGameprefs::Current1Level)) {
+        store.setInt(MyGameprefs::Current1Level, played);
+    } else if (played != saved) {
+        engine::logWarn("level", "saved level {} is not 1 to {}; playing level {}", saved, kCityLevels, played);
+        store.setInt(MyGameprefs::Current1Level, played);
+    }
+    return played;
 }
 
 GameObject* missionRow(GameObject& panel, int index) {
@@ -352,7 +362,7 @@ void buildGameScene(engine::Scene&) {
     // Only the level about to be played has its content template built (each holds thousands of
     // objects); it is kept for the next load.
     step(30.0f, [build] {
-        build->played = savedLevel();
+        build->played = resolvePlayedLevel();
         build->levelTemplate = cityLevelTemplate(build->played);
         // The music alone takes ~100 ms to synthesise: the clips are made on a worker meanwhile
         // (and kept for the next load), started only now so the longest step above has both cores.
@@ -446,7 +456,7 @@ void buildGameScene(engine::Scene&) {
     });
     step(20.0f, [build] {
         GameBuild& b = *build;
-        buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief});
+        buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief, b.played});
     });
     step(12.0f, [build] {
         GameBuild& b = *build;

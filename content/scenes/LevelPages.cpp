@@ -288,7 +288,7 @@ void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
     flow.mg_HelpObj = help;
 }
 
-void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& play) {
+void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& play, int level) {
     // The brief's own object becomes the page, so showing the page shows (and animates) the brief.
     briefObject.transform().setParent(&canvas.transform(), false);
     briefObject.addComponent<engine::UiRect>()->stretch();
@@ -296,7 +296,6 @@ void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& pla
     auto* brief = briefObject.getComponent<LevelMissionpage>();
     paintPictures(*brief);
 
-    const int level = std::clamp(engine::Store::current().getInt(MyGameprefs::Current1Level), 1, 99);
     GameObject* box = ui::rect(briefObject, "BriefPanel", ui::kCenter, {0.0f, 40.0f}, {860.0f, 560.0f});
     ui::panel(*box, kPageBlue, 24);
     GameObject* heading = title(*box, "BriefTitle", "LEVEL " + std::to_string(level), -20.0f);
@@ -577,7 +576,7 @@ void buildLevelPages(const LevelPagesContext& context) {
     buildFailBanner(*context.flow);
     buildMissionComplete(canvas, *context.flow);
     buildHelp(canvas, *context.flow, *context.play);
-    buildBrief(canvas, *context.briefObject, *context.play);
+    buildBrief(canvas, *context.briefObject, *context.play, context.level);
     buildLevelComplete(canvas, *context.flow);
     buildLevelFail(canvas, *context.flow);
 }

@@ -16,6 +16,7 @@ struct LevelPagesContext {
     GamePlayScript* play = nullptr;
     DinoController* dino = nullptr;
     engine::GameObject* briefObject = nullptr;  // carries LevelMissionpage
+    int level = 1;                              // the level played (the brief's title)
 };
 
 void buildLevelPages(const LevelPagesContext& context);
