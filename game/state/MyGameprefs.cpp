@@ -26,7 +26,8 @@ int MyGameprefs::addCapped(long long value, long long amount) {
 
 int MyGameprefs::coinBalance() {
     static int lastLogged = 0;
-    return notNegative(Coinns, engine::Store::current().getInt(Coinns), lastLogged);
+    // A balance saved above the maximum (by an older build) shows as the maximum.
+    return std::min(notNegative(Coinns, engine::Store::current().getInt(Coinns), lastLogged), kMaxCounter);
 }
 
 int MyGameprefs::addCoins(long long amount) {

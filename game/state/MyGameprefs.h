@@ -48,7 +48,7 @@ public:
     // value + amount kept within 0..kMaxCounter.
     static int addCapped(long long value, long long amount);
 
-    // The coin balance under Coinns; a negative saved balance reads as 0 (logged).
+    // The coin balance under Coinns, within 0..kMaxCounter; a negative saved balance reads as 0 (logged).
     static int coinBalance();
     // Adds (or with a negative amount takes) coins, capped within 0..kMaxCounter; the new balance.
     static int addCoins(long long amount);

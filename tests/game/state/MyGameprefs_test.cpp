@@ -82,6 +82,7 @@ TEST_F(MyGameprefsTest, NegativeSavedCoinsAndShieldsReadAsZero) {
     EXPECT_EQ(m_store.getInt(MyGameprefs::Coinns), 10);
 
     m_store.setInt(MyGameprefs::Coinns, INT32_MAX - 2);
+    EXPECT_EQ(MyGameprefs::coinBalance(), MyGameprefs::kMaxCounter) << "a balance above the maximum shows as it";
     EXPECT_EQ(MyGameprefs::addCoins(1000), MyGameprefs::kMaxCounter);
     EXPECT_EQ(MyGameprefs::addCoins(-100), MyGameprefs::kMaxCounter - 100);
 }
