@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/city/CityPrefabs.h"
+#include "content/enemies/VehiclePrefabs.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
@@ -15,6 +16,7 @@ void registerContent() {
     registerGameStatics();
     registerGameConsoleCommands();
     registerCityPrefabs();
+    registerVehiclePrefabs();
     engine::SceneManager& scenes = engine::Engine::get().scenes();
     scenes.registerScene("Ingame_BK", 2, buildGameScene);
     registerLoadingScene();  // "Loading", build index 3
