@@ -8,7 +8,11 @@ namespace content {
 class FaceCamera : public engine::Component {
     ENGINE_COMPONENT(FaceCamera)
 public:
-    // After the cameras have moved: takes the main camera's world rotation (none: stays as it is).
+    // Units from the camera beyond which a bar is too small to read and is left as it is.
+    static constexpr float kReach = 300.0f;
+
+    // After the cameras have moved: takes the main camera's world rotation when within kReach of it
+    // (no camera: stays as it is).
     void lateUpdate() override;
 };
 
