@@ -12,6 +12,7 @@ void LevelNavBuilder::start() {
     engine::NavMesh& nav = engine::Engine::get().service<engine::NavMesh>();
     if (nav.builtFrom(engine::NavMesh::gatherSources(gameObject().scene()))) {
         m_built = true;
+        m_fromCache = nav.stats().fromCache;
         return;
     }
     if (!m_prepared) {
@@ -30,7 +31,9 @@ void LevelNavBuilder::start() {
 bool LevelNavBuilder::rebuild() { return build(CacheName); }
 
 bool LevelNavBuilder::build(const std::string& cacheName) {
-    m_built = engine::Engine::get().service<engine::NavMesh>().buildFromScene(gameObject().scene(), {}, {}, cacheName);
+    engine::NavMesh& nav = engine::Engine::get().service<engine::NavMesh>();
+    m_built = nav.buildFromScene(gameObject().scene(), {}, {}, cacheName);
+    m_fromCache = m_built && nav.stats().fromCache;
     if (!m_built) engine::logWarn("level", "navigation mesh of scene could not be built; agents stay put");
     return m_built;
 }
@@ -39,6 +42,7 @@ void LevelNavBuilder::reflect(engine::FieldVisitor& v) {
     Component::reflect(v);
     v.field("built", m_built);
     v.field("CacheName", CacheName);
+    v.field("fromCache", m_fromCache);
     v.operation("rebuild", [this] { rebuild(); });
 }
 

@@ -23,7 +23,7 @@ public:
     bool rebuild();
     // The scene's build installed a mesh prepared for it (checked on start).
     void markPrepared() { m_prepared = true; }
-    // Console: built (read), CacheName, operation rebuild.
+    // Console: built and fromCache (read), CacheName, operation rebuild.
     void reflect(engine::FieldVisitor& v) override;
     bool built() const { return m_built; }
 
@@ -32,6 +32,7 @@ private:
 
     bool m_built = false;
     bool m_prepared = false;
+    bool m_fromCache = false;  // the mesh in use was read from the cache
 };
 
 }  // namespace content
