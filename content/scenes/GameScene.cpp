@@ -391,6 +391,12 @@ void buildGameScene(engine::Scene&) {
         b.dino->mg_TakeGunObj = b.city.takeGunHolder;
         b.dino->MyCameraa = b.camera;
     });
+    // The level's copy is made now, a loading frame of its own, rather than in the controller's
+    // awake on the frame the level starts (thousands of objects: tens of milliseconds).
+    step(30.0f, [build] {
+        GameBuild& b = *build;
+        if (b.levelTemplate) b.dino->levelObj = GameObject::instantiate(*b.levelTemplate, b.places);
+    });
     step(6.0f, [build] {
         GameBuild& b = *build;
         b.hud = buildHud();

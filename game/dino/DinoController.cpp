@@ -69,8 +69,10 @@ void DinoController::awake() {
     if (level == 0) return;
     // The rest of the level (mission, pages) reads the saved level: let it see the one played.
     if (level != store.getInt(MyGameprefs::Current1Level)) store.setInt(MyGameprefs::Current1Level, level);
-    if (const engine::Ref<engine::GameObject>& templ = LevelsObj[static_cast<std::size_t>(level - 1)]) {
-        levelObj = engine::GameObject::instantiate(*templ, MyDinoPlaces.get());
+    const engine::Ref<engine::GameObject>& templ = LevelsObj[static_cast<std::size_t>(level - 1)];
+    // The scene set-up may have made the copy while the level loaded; else it is made here.
+    if (!levelObj && templ) levelObj = engine::GameObject::instantiate(*templ, MyDinoPlaces.get());
+    if (levelObj) {
         scr_LevelInfo = levelObj->getComponent<LevelInfo>();
         levelObj->setActive(true);
     } else {
