@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -375,7 +376,8 @@ void Console::registerBuiltins() {
     }, true);
     registerCommand(
         "framestats",
-        "framestats [reset | last | from SCENE | until SCENE [N]]  (real time per frame and per system since the reset)",
+        "framestats [reset | last | from SCENE | until SCENE [N] | slow MS]  (real time per frame and per system since "
+        "the reset)",
         [](const std::vector<std::string>& a) {
             FrameStats& stats = Engine::get().frameStats();
             const std::vector<FrameRecord> frames = stats.frames();
@@ -387,6 +389,20 @@ void Console::registerBuiltins() {
             if (a.size() == 1 && a[0] == "last") {
                 if (frames.empty()) return CommandResult::fail("framestats: no frame since the reset");
                 return CommandResult::value(FrameStats::summarize(frames, frames.size() - 1).text());
+            }
+            double over = 0.0;
+            if (a.size() == 2 && a[0] == "slow" && parseDouble(a[1], over) && std::isfinite(over)) {
+                // Each frame over `over` ms: its frame number, scene, length and the costliest systems.
+                std::string out;
+                for (const FrameRecord& f : frames) {
+                    if (f.totalMs <= over) continue;
+                    std::array<std::size_t, kFrameSectionCount> order{};
+                    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+                    std::sort(order.begin(), order.end(), [&f](std::size_t x, std::size_t y) { return f.ms[x] > f.ms[y]; });
+                    out += fmt::format("{}frame {} {} {:.1f} ms:", out.empty() ? "" : "\n", f.frame, f.sceneName, f.totalMs);
+                    for (std::size_t k = 0; k < 3; ++k) out += fmt::format(" {} {:.1f}", kFrameSectionNames[order[k]], f.ms[order[k]]);
+                }
+                return CommandResult::value(out);
             }
             if (a.size() == 2 && a[0] == "from") {
                 // The frames from the first one spent in SCENE to the last (e.g. everything after PLAY).
@@ -402,7 +418,7 @@ void Console::registerBuiltins() {
                 if (seconds < 0.0) return CommandResult::fail(fmt::format("framestats: scene \"{}\" not reached", a[1]));
                 return CommandResult::value(formatFloat(seconds));
             }
-            return CommandResult::fail("usage: framestats [reset | last | from SCENE | until SCENE [N]]");
+            return CommandResult::fail("usage: framestats [reset | last | from SCENE | until SCENE [N] | slow MS]");
         },
         true);
     registerCommand(
