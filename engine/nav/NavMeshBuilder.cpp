@@ -310,18 +310,31 @@ int availableCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, BuildControl* control) {
-    const auto started = std::chrono::steady_clock::now();
-    stats = NavBuildStats{};
-    NavBuildSettings s = sanitize(input.settings);
+// The build, pass by pass: the input's triangles and boxes with their bounds, Recast's settings,
+// the tile grid, each tile's share of the geometry, the tiles themselves (on worker threads), and
+// the Detour mesh that holds them.
 
+// Extent of what the build covers: walkable geometry in x/z, everything in y.
+struct Bounds {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{-std::numeric_limits<float>::max()};
+    float obstacleMinY = std::numeric_limits<float>::max();
+    float obstacleMaxY = -std::numeric_limits<float>::max();
+    bool empty() const { return !(min.x <= max.x); }
+};
+
+// The tile grid and how Detour's 22-bit references are split between tiles and polygons.
+struct Tiling {
+    int tileSize = 0;  // voxels per tile side
+    int across = 0;    // tiles along x
+    int down = 0;      // tiles along z
+    int tileBits = 0;
+};
+
+// Triangles (classified walkable by slope) and boxes of the input, checked and bounded.
+Geometry gatherGeometry(const NavBuildInput& input, const NavBuildSettings& s, Bounds& bounds) {
     Geometry geo;
     const float cosSlope = std::cos(glm::radians(s.agentMaxSlope));
-    glm::vec3 bmin(std::numeric_limits<float>::max());
-    glm::vec3 bmax(-std::numeric_limits<float>::max());
-    float ymin = std::numeric_limits<float>::max();
-    float ymax = -std::numeric_limits<float>::max();
-
     const std::size_t vcount = input.vertices.size();
     if (input.indices.size() % 3 != 0) {
         logWarn("nav", "ignoring the last {} triangle indices (not a multiple of 3)", input.indices.size() % 3);
@@ -350,8 +363,8 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
         const glm::vec3 hi = glm::max(v[0], glm::max(v[1], v[2]));
         geo.triMin.push_back(lo);
         geo.triMax.push_back(hi);
-        bmin = glm::min(bmin, lo);
-        bmax = glm::max(bmax, hi);
+        bounds.min = glm::min(bounds.min, lo);
+        bounds.max = glm::max(bounds.max, hi);
     }
     if (badTris > 0) logWarn("nav", "skipped {} triangles with out-of-range indices or non-finite corners", badTris);
 
@@ -365,31 +378,33 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
             geo.boxes.push_back(prepare(b, obstacle, grow));
             const PreparedBox& p = geo.boxes.back();
             if (!obstacle) {
-                bmin = glm::min(bmin, p.aabbMin);
-                bmax = glm::max(bmax, p.aabbMax);
+                bounds.min = glm::min(bounds.min, p.aabbMin);
+                bounds.max = glm::max(bounds.max, p.aabbMax);
             } else {
-                ymin = std::min(ymin, p.aabbMin.y);
-                ymax = std::max(ymax, p.aabbMax.y);
+                bounds.obstacleMinY = std::min(bounds.obstacleMinY, p.aabbMin.y);
+                bounds.obstacleMaxY = std::max(bounds.obstacleMaxY, p.aabbMax.y);
             }
         }
     };
     addBoxes(input.walkableBoxes, false);
     addBoxes(input.obstacleBoxes, true);
+    return geo;
+}
 
-    if (!(bmin.x <= bmax.x)) {
-        logWarn("nav", "nothing walkable to build a navigation mesh from ({} triangles, {} walkable boxes)",
-                input.indices.size() / 3, input.walkableBoxes.size());
-        return nullptr;
-    }
-    bmin.y = std::min(bmin.y, ymin) - s.cellHeight;
-    bmax.y = std::max(bmax.y, ymax) + s.agentHeight;
-    if ((bmax.y - bmin.y) / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+// Grows the bounds to hold obstacles and an agent's height, within what Recast's spans can hold.
+void fitHeight(Bounds& bounds, const NavBuildSettings& s) {
+    bounds.min.y = std::min(bounds.min.y, bounds.obstacleMinY) - s.cellHeight;
+    bounds.max.y = std::max(bounds.max.y, bounds.obstacleMaxY) + s.agentHeight;
+    if ((bounds.max.y - bounds.min.y) / s.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
         const float room = static_cast<float>(RC_SPAN_MAX_HEIGHT - 1) * s.cellHeight;
         logWarn("nav", "level is {} m tall, more than {} m at cell height {}: ignoring what lies above",
-                bmax.y - bmin.y, room, s.cellHeight);
-        bmax.y = bmin.y + room;
+                bounds.max.y - bounds.min.y, room, s.cellHeight);
+        bounds.max.y = bounds.min.y + room;
     }
+}
 
+// Recast's settings for every tile (the tile size is set once the grid is chosen).
+rcConfig recastConfig(const NavBuildSettings& s, const Bounds& bounds) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -405,49 +420,53 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * std::max(0.0f, s.detailSampleMaxError);
-    cfg.bmin[1] = bmin.y;
-    cfg.bmax[1] = bmax.y;
+    cfg.bmin[1] = bounds.min.y;
+    cfg.bmax[1] = bounds.max.y;
+    return cfg;
+}
 
-    // Detour packs tile and polygon indices into 22 bits of a 32-bit reference: grow the tiles
-    // until the grid fits in 14 bits, leaving at least 8 bits (256 polygons) per tile.
-    int tileSize = s.tileSize;
-    int tw = 0;
-    int th = 0;
-    int tileBits = 0;
+// Detour packs tile and polygon indices into 22 bits of a 32-bit reference: grow the tiles until
+// the grid fits in 14 bits, leaving at least 8 bits (256 polygons) per tile. False (logged) when
+// even 1024-voxel tiles do not fit.
+bool chooseTiling(const NavBuildSettings& s, rcConfig& cfg, const Bounds& bounds, Tiling& t) {
+    t.tileSize = s.tileSize;
     for (;;) {
-        const float tileWorld = static_cast<float>(tileSize) * cfg.cs;
-        tw = std::max(1, static_cast<int>(std::ceil((bmax.x - bmin.x) / tileWorld)));
-        th = std::max(1, static_cast<int>(std::ceil((bmax.z - bmin.z) / tileWorld)));
-        tileBits = bitsFor(static_cast<unsigned int>(tw * th));
-        if (tileBits <= 14 || tileSize >= 1024) break;
-        tileSize *= 2;
+        const float tileWorld = static_cast<float>(t.tileSize) * cfg.cs;
+        t.across = std::max(1, static_cast<int>(std::ceil((bounds.max.x - bounds.min.x) / tileWorld)));
+        t.down = std::max(1, static_cast<int>(std::ceil((bounds.max.z - bounds.min.z) / tileWorld)));
+        t.tileBits = bitsFor(static_cast<unsigned int>(t.across * t.down));
+        if (t.tileBits <= 14 || t.tileSize >= 1024) break;
+        t.tileSize *= 2;
     }
-    if (tileSize != s.tileSize) {
-        logInfo("nav", "level spans {} x {} m: using {}-voxel tiles instead of {}", bmax.x - bmin.x, bmax.z - bmin.z,
-                tileSize, s.tileSize);
+    if (t.tileSize != s.tileSize) {
+        logInfo("nav", "level spans {} x {} m: using {}-voxel tiles instead of {}", bounds.max.x - bounds.min.x,
+                bounds.max.z - bounds.min.z, t.tileSize, s.tileSize);
     }
-    if (tileBits > 14) {
-        logWarn("nav", "level spans {} x {} m, too large for cell size {}; no mesh built", bmax.x - bmin.x,
-                bmax.z - bmin.z, cfg.cs);
-        return nullptr;
+    if (t.tileBits > 14) {
+        logWarn("nav", "level spans {} x {} m, too large for cell size {}; no mesh built", bounds.max.x - bounds.min.x,
+                bounds.max.z - bounds.min.z, cfg.cs);
+        return false;
     }
-    const int polyBits = 22 - tileBits;
-    cfg.tileSize = tileSize;
-    cfg.width = tileSize + cfg.borderSize * 2;
+    cfg.tileSize = t.tileSize;
+    cfg.width = t.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.width;
+    return true;
+}
 
-    // Bin the triangles and boxes into the tiles they touch (with the border).
-    const float tileWorld = static_cast<float>(tileSize) * cfg.cs;
+// Each tile's triangles and boxes (those touching it or its border); tiles with only obstacles
+// get nothing, having nothing to walk on.
+std::vector<TileJob> binIntoTiles(const Geometry& geo, const rcConfig& cfg, const Bounds& bounds, const Tiling& t) {
+    const float tileWorld = static_cast<float>(t.tileSize) * cfg.cs;
     const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
-    std::vector<TileJob> jobs(static_cast<std::size_t>(tw * th));
+    std::vector<TileJob> jobs(static_cast<std::size_t>(t.across * t.down));
     auto bin = [&](const glm::vec3& lo, const glm::vec3& hi, bool isTri, int index) {
-        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - pad - bmin.x) / tileWorld)));
-        const int x1 = std::min(tw - 1, static_cast<int>(std::floor((hi.x + pad - bmin.x) / tileWorld)));
-        const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - pad - bmin.z) / tileWorld)));
-        const int z1 = std::min(th - 1, static_cast<int>(std::floor((hi.z + pad - bmin.z) / tileWorld)));
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - pad - bounds.min.x) / tileWorld)));
+        const int x1 = std::min(t.across - 1, static_cast<int>(std::floor((hi.x + pad - bounds.min.x) / tileWorld)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - pad - bounds.min.z) / tileWorld)));
+        const int z1 = std::min(t.down - 1, static_cast<int>(std::floor((hi.z + pad - bounds.min.z) / tileWorld)));
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                TileJob& job = jobs[static_cast<std::size_t>(x + z * tw)];
+                TileJob& job = jobs[static_cast<std::size_t>(x + z * t.across)];
                 (isTri ? job.tris : job.boxes).push_back(index);
             }
         }
@@ -456,14 +475,20 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
     for (std::size_t i = 0; i < geo.boxes.size(); ++i) {
         bin(geo.boxes[i].aabbMin, geo.boxes[i].aabbMax, false, static_cast<int>(i));
     }
-    // A tile with only obstacles has nothing to walk on.
     for (TileJob& job : jobs) {
         const bool walkable = !job.tris.empty() || std::any_of(job.boxes.begin(), job.boxes.end(), [&](int b) {
             return !geo.boxes[static_cast<std::size_t>(b)].obstacle;
         });
         if (!walkable) job.boxes.clear();
     }
+    return jobs;
+}
 
+// Builds every tile, on up to buildThreads threads (or the cores there are, at most 8). Empty when
+// cancelled through `control`.
+std::vector<TileResult> buildTiles(const rcConfig& cfg, const Bounds& bounds, const Geometry& geo,
+                                   const std::vector<TileJob>& jobs, const Tiling& t, const NavBuildSettings& s,
+                                   BuildControl* control) {
     std::vector<TileResult> results(jobs.size());
     int threads = s.buildThreads > 0 ? s.buildThreads : std::clamp(availableCores(), 1, 8);
     threads = std::clamp(threads, 1, static_cast<int>(jobs.size()));
@@ -473,7 +498,7 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
         for (int i = next++; i < static_cast<int>(jobs.size()); i = next++) {
             if (control && control->cancel) break;
             results[static_cast<std::size_t>(i)] =
-                buildTile(cfg, i % tw, i / tw, bmin, geo, jobs[static_cast<std::size_t>(i)], s);
+                buildTile(cfg, i % t.across, i / t.across, bounds.min, geo, jobs[static_cast<std::size_t>(i)], s);
             if (control) ++control->tilesDone;
         }
     };
@@ -483,22 +508,28 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
         std::vector<std::thread> pool;
         pool.reserve(static_cast<std::size_t>(threads));
         for (int i = 0; i < threads; ++i) pool.emplace_back(work);
-        for (std::thread& t : pool) t.join();
+        for (std::thread& th : pool) th.join();
     }
     if (control && control->cancel) {
         for (TileResult& r : results) dtFree(r.data);
-        return nullptr;
+        return {};
     }
+    return results;
+}
 
+// The Detour mesh holding the built tiles (it takes their data), or null (logged).
+dtNavMesh* assembleMesh(std::vector<TileResult>& results, const rcConfig& cfg, const Bounds& bounds, const Tiling& t,
+                        NavBuildStats& stats) {
+    const float tileWorld = static_cast<float>(t.tileSize) * cfg.cs;
     dtNavMesh* mesh = dtAllocNavMesh();
     dtNavMeshParams params{};
-    params.orig[0] = bmin.x;
-    params.orig[1] = bmin.y;
-    params.orig[2] = bmin.z;
+    params.orig[0] = bounds.min.x;
+    params.orig[1] = bounds.min.y;
+    params.orig[2] = bounds.min.z;
     params.tileWidth = tileWorld;
     params.tileHeight = tileWorld;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << polyBits;
+    params.maxTiles = 1 << t.tileBits;
+    params.maxPolys = 1 << (22 - t.tileBits);
     if (!mesh || dtStatusFailed(mesh->init(&params))) {
         logError("nav", "could not set up a navigation mesh of {} tiles", params.maxTiles);
         for (TileResult& r : results) dtFree(r.data);
@@ -517,7 +548,31 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
         ++stats.tiles;
         stats.polygons += r.polys;
     }
-    if (failed > 0) logWarn("nav", "{} of {} tiles failed to build and are left out", failed, jobs.size());
+    if (failed > 0) logWarn("nav", "{} of {} tiles failed to build and are left out", failed, results.size());
+    return mesh;
+}
+
+dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, BuildControl* control) {
+    const auto started = std::chrono::steady_clock::now();
+    stats = NavBuildStats{};
+    const NavBuildSettings s = sanitize(input.settings);
+
+    Bounds bounds;
+    const Geometry geo = gatherGeometry(input, s, bounds);
+    if (bounds.empty()) {
+        logWarn("nav", "nothing walkable to build a navigation mesh from ({} triangles, {} walkable boxes)",
+                input.indices.size() / 3, input.walkableBoxes.size());
+        return nullptr;
+    }
+    fitHeight(bounds, s);
+    rcConfig cfg = recastConfig(s, bounds);
+    Tiling tiling;
+    if (!chooseTiling(s, cfg, bounds, tiling)) return nullptr;
+    const std::vector<TileJob> jobs = binIntoTiles(geo, cfg, bounds, tiling);
+    std::vector<TileResult> results = buildTiles(cfg, bounds, geo, jobs, tiling, s, control);
+    if (results.empty()) return nullptr;  // cancelled
+    dtNavMesh* mesh = assembleMesh(results, cfg, bounds, tiling, stats);
+    if (!mesh) return nullptr;
     stats.buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (stats.polygons == 0) {
         logWarn("nav", "the navigation mesh came out empty (agent radius {} m, height {} m)", s.agentRadius,
@@ -525,8 +580,8 @@ dtNavMesh* buildTiledMesh(const NavBuildInput& input, NavBuildStats& stats, Buil
         dtFreeNavMesh(mesh);
         return nullptr;
     }
-    logInfo("nav", "built {} x {} m navigation mesh: {} tiles, {} polygons in {:.1f} ms", bmax.x - bmin.x,
-            bmax.z - bmin.z, stats.tiles, stats.polygons, stats.buildMs);
+    logInfo("nav", "built {} x {} m navigation mesh: {} tiles, {} polygons in {:.1f} ms", bounds.max.x - bounds.min.x,
+            bounds.max.z - bounds.min.z, stats.tiles, stats.polygons, stats.buildMs);
     return mesh;
 }
 
