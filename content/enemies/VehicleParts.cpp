@@ -59,19 +59,20 @@ Muzzle muzzle(GameObject& parent, const glm::vec3& position, float size, engine:
     s.duration = 0.12f;
     s.looping = false;
     s.playOnEnable = false;
-    s.burstCount = 24;
+    // Few, large particles: the flash reads as well and costs far less to fill in.
+    s.burstCount = 10;
     s.rateOverTime = 0.0f;
-    s.lifetime = 0.25f;
+    s.lifetime = 0.22f;
     s.lifetimeRandomness = 0.3f;
     s.startSpeed = 10.0f * size;
     s.speedRandomness = 0.5f;
     s.coneAngle = 22.0f;
-    s.startSize = 2.2f * size;
+    s.startSize = 2.6f * size;
     s.endSize = 0.8f * size;
     s.startColor = {1.0f, 0.92f, 0.45f, 1.0f};
     s.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
     s.blend = engine::ParticleBlend::Additive;
-    s.maxParticles = 32;
+    s.maxParticles = 16;
     m.flash = flashObj->addComponent<engine::ParticleEmitter>(s);
     if (sound) {
         m.report = m.point->addComponent<engine::AudioSource>();
@@ -132,11 +133,11 @@ GameObject* blastEffect(GameObject& root, const glm::vec3& position, float size,
                         float partScale) {
     GameObject* blast = node(root, "BlastEffect", position);
     GameObject* fireball = node(*blast, "Fireball");
-    fireball->addComponent<engine::ParticleEmitter>(burstSettings(40, size, size * 1.6f, {1.0f, 0.82f, 0.35f, 1.0f},
+    fireball->addComponent<engine::ParticleEmitter>(burstSettings(24, size, size * 1.6f, {1.0f, 0.82f, 0.35f, 1.0f},
                                                                   {0.9f, 0.2f, 0.04f, 0.0f}, 0.8f,
                                                                   engine::ParticleBlend::Additive));
     GameObject* sparks = node(*blast, "Sparks");
-    engine::ParticleSettings spark = burstSettings(30, size * 0.12f, size * 3.0f, {1.0f, 0.95f, 0.6f, 1.0f},
+    engine::ParticleSettings spark = burstSettings(20, size * 0.12f, size * 3.0f, {1.0f, 0.95f, 0.6f, 1.0f},
                                                    {1.0f, 0.5f, 0.1f, 0.0f}, 0.9f, engine::ParticleBlend::Additive);
     spark.gravity = 1.0f;
     spark.drag = 0.4f;
@@ -146,8 +147,8 @@ GameObject* blastEffect(GameObject& root, const glm::vec3& position, float size,
     smoke.duration = 3.5f;
     smoke.looping = false;
     smoke.playOnEnable = true;
-    smoke.burstCount = 6;
-    smoke.rateOverTime = 10.0f;
+    smoke.burstCount = 4;
+    smoke.rateOverTime = 6.0f;
     smoke.lifetime = 2.6f;
     smoke.lifetimeRandomness = 0.3f;
     smoke.startSpeed = size * 0.5f;
@@ -160,7 +161,7 @@ GameObject* blastEffect(GameObject& root, const glm::vec3& position, float size,
     smoke.endColor = {0.5f, 0.5f, 0.5f, 0.0f};
     smoke.gravity = -0.05f;
     smoke.drag = 0.3f;
-    smoke.maxParticles = 60;
+    smoke.maxParticles = 30;
     emitterUp(*blast, "Smoke", smoke, glm::vec3(0.0f));
     for (int i = 0; i < pieces; ++i) {
         const float f = static_cast<float>(i);

@@ -54,11 +54,10 @@ engine::NavAgent* driver(GameObject& root, float speed, float stopAt, float radi
     return agent;
 }
 
-// A road wheel turned to roll along the vehicle's +Z.
-void wheel(GameObject& parent, const vec3& at, float diameter, float width, const vec3& tyre, const vec3& hub) {
+// A road wheel turned to roll along the vehicle's +Z. No hub: at the chase camera's distance it does
+// not show, and every part is a draw in a street full of them.
+void wheel(GameObject& parent, const vec3& at, float diameter, float width, const vec3& tyre) {
     part(parent, "Wheel", Mesh::cylinder(), at, vec3(diameter, width * 0.5f, diameter), tyre, vec3(0.0f, 0.0f, 90.0f));
-    part(parent, "Hub", Mesh::cylinder(), at + vec3(at.x > 0.0f ? width * 0.5f : -width * 0.5f, 0.0f, 0.0f),
-         vec3(diameter * 0.45f, 0.06f, diameter * 0.45f), hub, vec3(0.0f, 0.0f, 90.0f));
 }
 
 // ---- The chasing tank ----
@@ -69,23 +68,15 @@ void buildTank(GameObject& root) {
     root.addComponent<engine::BoxCollider>(vec3(10.0f, 4.2f, 16.0f), vec3(0.0f, 2.1f, 0.0f));
     engine::NavAgent* agent = driver(root, 14.0f, 45.0f, 6.0f, 7.0f);
 
+    // Few parts, each large: a street may hold a dozen tanks, and every part is drawn on its own.
     GameObject* hull = node(root, "Hull");
-    part(*hull, "HullBody", Mesh::box(), {0.0f, 2.4f, 0.0f}, {8.6f, 2.2f, 14.0f}, c::kOlive);
+    part(*hull, "HullBody", Mesh::box(), {0.0f, 2.5f, -0.4f}, {8.6f, 2.4f, 14.8f}, c::kOlive);
     part(*hull, "Glacis", Mesh::box(), {0.0f, 2.75f, 7.3f}, {8.6f, 0.7f, 2.6f}, c::kOliveLight, {28.0f, 0.0f, 0.0f});
-    part(*hull, "Rear", Mesh::box(), {0.0f, 2.3f, -7.2f}, {8.6f, 2.0f, 0.8f}, c::kOliveDark);
-    part(*hull, "Deck", Mesh::box(), {0.0f, 3.6f, -0.6f}, {7.8f, 0.3f, 11.5f}, c::kOliveLight);
-    for (float x : {-2.2f, 2.2f}) {
-        part(*hull, "Exhaust", Mesh::cylinder(), {x, 2.8f, -7.75f}, {0.6f, 0.25f, 0.6f}, c::kGunMetal,
-             {90.0f, 0.0f, 0.0f});
-        part(*hull, "Headlight", Mesh::box(), {x * 1.5f, 3.1f, 8.05f}, {0.8f, 0.5f, 0.2f}, {1.0f, 0.95f, 0.7f}, {},
-             {0.6f, 0.55f, 0.35f});
-    }
     for (float side : {-1.0f, 1.0f}) {
         part(*hull, "Track", Mesh::box(), {side * 4.9f, 1.2f, 0.0f}, {2.0f, 2.4f, 15.4f}, c::kTrack);
         part(*hull, "Fender", Mesh::box(), {side * 4.9f, 2.55f, 0.0f}, {2.4f, 0.25f, 16.2f}, c::kOliveDark);
-        for (int i = 0; i < 6; ++i) {
-            wheel(*hull, {side * 5.95f, 1.15f, -6.0f + 2.4f * static_cast<float>(i)}, 1.9f, 0.25f, c::kWheel,
-                  c::kOliveDark);
+        for (int i = 0; i < 3; ++i) {
+            wheel(*hull, {side * 5.95f, 1.2f, -5.0f + 5.0f * static_cast<float>(i)}, 2.4f, 0.25f, c::kWheel);
         }
     }
 
@@ -150,7 +141,7 @@ void buildRocketLauncher(GameObject& root) {
         part(*body, "Headlight", Mesh::box(), {side * 2.6f, 3.0f, 7.25f}, {1.0f, 0.6f, 0.15f}, {1.0f, 0.95f, 0.7f}, {},
              {0.6f, 0.55f, 0.35f});
         part(*body, "BedSide", Mesh::box(), {side * 3.35f, 3.1f, -2.4f}, {0.3f, 1.0f, 9.4f}, c::kSandDark);
-        for (float z : {-4.8f, -1.6f, 4.8f}) wheel(*body, {side * 3.5f, 1.4f, z}, 2.8f, 0.9f, c::kTrack, c::kSandDark);
+        for (float z : {-4.8f, -1.6f, 4.8f}) wheel(*body, {side * 3.5f, 1.4f, z}, 2.8f, 0.9f, c::kTrack);
     }
     part(*body, "Grille", Mesh::box(), {0.0f, 3.0f, 7.22f}, {3.0f, 1.2f, 0.1f}, c::kGunMetal);
     part(*body, "Bed", Mesh::box(), {0.0f, 2.55f, -2.4f}, {7.0f, 0.4f, 9.4f}, c::kSand);
@@ -199,10 +190,10 @@ void buildGunPost(GameObject& root) {
     part(root, "Base", Mesh::cylinder(), {0.0f, 0.3f, 0.0f}, {10.0f, 0.3f, 10.0f}, c::kConcrete);
     // Two rows of sandbags in a ring, the upper row set off by half a bag.
     for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < 12; ++i) {
-            const float a = glm::radians(30.0f * static_cast<float>(i) + 15.0f * static_cast<float>(row));
-            const vec3 at(4.4f * std::sin(a), 1.15f + 1.0f * static_cast<float>(row), 4.4f * std::cos(a));
-            part(root, "Sandbag", Mesh::box(), at, {2.5f, 1.0f, 1.3f},
+        for (int i = 0; i < 8; ++i) {
+            const float a = glm::radians(45.0f * static_cast<float>(i) + 22.5f * static_cast<float>(row));
+            const vec3 at(4.3f * std::sin(a), 1.15f + 1.0f * static_cast<float>(row), 4.3f * std::cos(a));
+            part(root, "Sandbag", Mesh::box(), at, {3.5f, 1.0f, 1.4f},
                  (i + row) % 2 == 0 ? c::kSandbag : c::kSandbag * 0.88f, {0.0f, glm::degrees(a), 0.0f});
         }
     }
