@@ -5,6 +5,11 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
 namespace content::troops {
 
 using engine::GameObject;
@@ -34,6 +39,69 @@ GameObject* box(GameObject& parent, const std::string& name, const glm::vec3& po
     return part(parent, name, engine::Mesh::box(), position, size, color, eulerDeg);
 }
 
+void Sculpt::add(const std::string& name, std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
+                 const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg, const glm::vec3& emissive,
+                 float alpha) {
+    if (!mesh) return;
+    const glm::vec4 rgba(color, alpha);
+    Look* look = nullptr;
+    for (Look& l : m_looks) {
+        if (l.color == rgba && l.emissive == emissive) look = &l;
+    }
+    if (!look) {
+        m_looks.emplace_back();
+        look = &m_looks.back();
+        look->name = name;
+        look->color = rgba;
+        look->emissive = emissive;
+    }
+    const glm::mat3 rotation = glm::mat3_cast(engine::Transform::fromEuler(eulerDeg));
+    const glm::mat3 toPivot = rotation * glm::mat3(glm::scale(glm::mat4(1.0f), scale));
+    const glm::mat3 normals = glm::transpose(glm::inverse(toPivot));
+    const engine::Mesh* level = mesh.get();
+    for (int k = 0; k < kLevels; ++k) {
+        if (k > 0 && level->lowDetail()) {
+            look->pixels[k] = std::max(look->pixels[k], level->lowDetailPixels());
+            look->standIn[k] = true;
+            level = level->lowDetail().get();
+        }
+        auto& v = look->vertices[k];
+        auto& i = look->indices[k];
+        const auto base = static_cast<std::uint32_t>(v.size());
+        for (const engine::MeshVertex& mv : level->vertices()) {
+            v.push_back({position + toPivot * mv.position, glm::normalize(normals * mv.normal)});
+        }
+        for (std::uint32_t index : level->indices()) i.push_back(base + index);
+    }
+}
+
+void Sculpt::box(const std::string& name, const glm::vec3& position, const glm::vec3& size, const glm::vec3& color,
+                 const glm::vec3& eulerDeg) {
+    add(name, engine::Mesh::box(), position, size, color, eulerDeg);
+}
+
+GameObject* Sculpt::finish() {
+    GameObject* first = nullptr;
+    for (Look& look : m_looks) {
+        // The stand-ins chain from the nearest view down: a level only when some part had one.
+        std::shared_ptr<engine::Mesh> chain;
+        for (int k = kLevels - 1; k >= 0; --k) {
+            if (!look.standIn[k]) continue;
+            auto mesh = engine::Mesh::create(std::move(look.vertices[k]), std::move(look.indices[k]));
+            if (chain) mesh->setLowDetail(chain, look.pixels[k + 1 < kLevels ? k + 1 : k]);
+            chain = std::move(mesh);
+        }
+        GameObject* go = pivot(m_pivot, look.name);
+        engine::Material m;
+        m.color = look.color;
+        m.emissive = look.emissive;
+        go->addComponent<engine::MeshRenderer>(std::move(chain), m);
+        if (!first) first = go;
+    }
+    m_looks.clear();
+    return first;
+}
+
 engine::ParticleEmitter* muzzleFlash(GameObject& parent, const std::string& name, const glm::vec3& position,
                                      float size) {
     GameObject* go = pivot(parent, name, position);
@@ -41,19 +109,20 @@ engine::ParticleEmitter* muzzleFlash(GameObject& parent, const std::string& name
     s.duration = 0.1f;
     s.looping = false;
     s.playOnEnable = false;
-    s.burstCount = 12;
+    // Few, large particles: the flash reads as well and costs the rasteriser far less to fill in.
+    s.burstCount = 6;
     s.rateOverTime = 0.0f;
     s.lifetime = 0.16f;
     s.lifetimeRandomness = 0.3f;
     s.startSpeed = size * 9.0f;
     s.speedRandomness = 0.5f;
     s.coneAngle = 14.0f;
-    s.startSize = size;
-    s.endSize = size * 0.2f;
+    s.startSize = size * 1.3f;
+    s.endSize = size * 0.3f;
     s.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
     s.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
     s.blend = engine::ParticleBlend::Additive;
-    s.maxParticles = 40;
+    s.maxParticles = 12;
     return go->addComponent<engine::ParticleEmitter>(s);
 }
 
@@ -62,8 +131,8 @@ GameObject* blast(GameObject& parent, const std::string& name, const glm::vec3& 
     engine::ParticleSettings fire;
     fire.duration = 0.3f;
     fire.looping = false;
-    fire.burstCount = 48;
-    fire.rateOverTime = 30.0f;
+    fire.burstCount = 24;
+    fire.rateOverTime = 12.0f;
     fire.lifetime = 0.8f;
     fire.lifetimeRandomness = 0.4f;
     fire.startSpeed = size * 1.6f;
@@ -76,14 +145,14 @@ GameObject* blast(GameObject& parent, const std::string& name, const glm::vec3& 
     fire.endColor = {0.9f, 0.2f, 0.05f, 0.0f};
     fire.drag = 2.0f;
     fire.blend = engine::ParticleBlend::Additive;
-    fire.maxParticles = 80;
+    fire.maxParticles = 32;
     go->addComponent<engine::ParticleEmitter>(fire);
 
     engine::ParticleSettings smoke;
     smoke.duration = 1.2f;
     smoke.looping = false;
-    smoke.burstCount = 8;
-    smoke.rateOverTime = 14.0f;
+    smoke.burstCount = 4;
+    smoke.rateOverTime = 6.0f;
     smoke.lifetime = 2.4f;
     smoke.lifetimeRandomness = 0.3f;
     smoke.startSpeed = size * 0.5f;
@@ -96,13 +165,13 @@ GameObject* blast(GameObject& parent, const std::string& name, const glm::vec3& 
     smoke.endColor = {0.45f, 0.45f, 0.45f, 0.0f};
     smoke.gravity = -0.08f;
     smoke.drag = 0.8f;
-    smoke.maxParticles = 40;
+    smoke.maxParticles = 16;
     pivot(*go, "Smoke")->addComponent<engine::ParticleEmitter>(smoke);
 
     engine::ParticleSettings sparks;
     sparks.duration = 0.2f;
     sparks.looping = false;
-    sparks.burstCount = 24;
+    sparks.burstCount = 14;
     sparks.rateOverTime = 0.0f;
     sparks.lifetime = 1.0f;
     sparks.lifetimeRandomness = 0.5f;
@@ -115,7 +184,7 @@ GameObject* blast(GameObject& parent, const std::string& name, const glm::vec3& 
     sparks.endColor = {0.3f, 0.1f, 0.05f, 0.0f};
     sparks.gravity = 1.5f;
     sparks.blend = engine::ParticleBlend::Additive;
-    sparks.maxParticles = 30;
+    sparks.maxParticles = 16;
     pivot(*go, "Sparks")->addComponent<engine::ParticleEmitter>(sparks);
 
     sound(*go, "BlastSound", "blast", 0.8f, true);
@@ -128,7 +197,7 @@ GameObject* blood(GameObject& parent, const std::string& name, const glm::vec3& 
     engine::ParticleSettings s;
     s.duration = 0.2f;
     s.looping = false;
-    s.burstCount = 30;
+    s.burstCount = 16;
     s.rateOverTime = 0.0f;
     s.lifetime = 0.7f;
     s.lifetimeRandomness = 0.4f;
@@ -141,7 +210,7 @@ GameObject* blood(GameObject& parent, const std::string& name, const glm::vec3& 
     s.startColor = {0.75f, 0.02f, 0.02f, 1.0f};
     s.endColor = {0.35f, 0.0f, 0.0f, 0.0f};
     s.gravity = 1.2f;
-    s.maxParticles = 40;
+    s.maxParticles = 16;
     pivot(*go, "Spray", {0.0f, 1.2f, 0.0f})->addComponent<engine::ParticleEmitter>(s);
     part(*go, "Pool", engine::Mesh::cylinder(), {0.0f, 0.03f, -0.6f}, {2.4f, 0.02f, 2.0f}, {0.45f, 0.02f, 0.02f});
     go->setActive(false);

@@ -9,8 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace content::troops {
 
@@ -24,6 +26,40 @@ engine::GameObject* part(engine::GameObject& parent, const std::string& name, st
 // A box, the commonest part.
 engine::GameObject* box(engine::GameObject& parent, const std::string& name, const glm::vec3& position,
                         const glm::vec3& size, const glm::vec3& color, const glm::vec3& eulerDeg = {});
+
+// Parts that never move against each other, drawn as one mesh per look: every part added is baked
+// into its pivot's space and joins the other parts of the same colour, glow and opacity; finish()
+// makes one child per look (named after its first part, so "Paint..." names still repaint). A
+// few draws per unit instead of one per part: software GL pays for every draw. The round parts'
+// stand-ins for far views are baked the same way.
+class Sculpt {
+public:
+    explicit Sculpt(engine::GameObject& pivot) : m_pivot(pivot) {}
+    Sculpt(const Sculpt&) = delete;
+    Sculpt& operator=(const Sculpt&) = delete;
+
+    void add(const std::string& name, std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
+             const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg = {},
+             const glm::vec3& emissive = {}, float alpha = 1.0f);
+    void box(const std::string& name, const glm::vec3& position, const glm::vec3& size, const glm::vec3& color,
+             const glm::vec3& eulerDeg = {});
+    // Makes the children (once; later parts start new ones) and returns the first, or null.
+    engine::GameObject* finish();
+
+private:
+    static constexpr int kLevels = 3;  // the part itself and two stand-ins
+    struct Look {
+        std::string name;
+        glm::vec4 color{1.0f};
+        glm::vec3 emissive{0.0f};
+        std::vector<engine::MeshVertex> vertices[kLevels];
+        std::vector<std::uint32_t> indices[kLevels];
+        float pixels[kLevels] = {0.0f, 0.0f, 0.0f};  // stand-in thresholds (level 1 and 2)
+        bool standIn[kLevels] = {true, false, false};
+    };
+    engine::GameObject& m_pivot;
+    std::vector<Look> m_looks;
+};
 
 // A short cone of flame along the parent's +Z, played by code for each shot (`size`: metres across).
 engine::ParticleEmitter* muzzleFlash(engine::GameObject& parent, const std::string& name, const glm::vec3& position,

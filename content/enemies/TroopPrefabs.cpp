@@ -35,6 +35,7 @@ using glm::vec3;
 using troops::box;
 using troops::part;
 using troops::pivot;
+using troops::Sculpt;
 
 // Shared colours.
 const vec3 kOlive(0.33f, 0.40f, 0.22f);
@@ -42,13 +43,15 @@ const vec3 kOliveDark(0.22f, 0.27f, 0.15f);
 const vec3 kKhaki(0.62f, 0.56f, 0.38f);
 const vec3 kSkin(0.86f, 0.66f, 0.50f);
 const vec3 kGunBlack(0.08f, 0.08f, 0.09f);
-const vec3 kBoot(0.18f, 0.13f, 0.09f);
 const vec3 kSteel(0.42f, 0.44f, 0.50f);
 const vec3 kSteelDark(0.16f, 0.17f, 0.20f);
 const vec3 kTyre(0.07f, 0.07f, 0.07f);
 const vec3 kEnemyRed(0.95f, 0.12f, 0.10f);
 const vec3 kGlowRed(1.0f, 0.15f, 0.08f);
 const vec3 kGlowCyan(0.3f, 0.9f, 1.0f);
+
+// `v` turned by Euler angles `deg` (the engine's order).
+vec3 turned(const vec3& deg, const vec3& v) { return engine::Transform::fromEuler(deg) * v; }
 
 void prepareRoot(GameObject& root, const char* tag) {
     root.setTag(tag);
@@ -102,15 +105,11 @@ void addSoldierMachine(GameObject& root, SoldierController& soldier) {
     shoot->addRotationKey("Body/Torso", 0.3f, vec3(-2.0f, 0.0f, 0.0f));
     shoot->addRotationKey("Body/Torso", 0.5f, vec3(-2.0f, 0.0f, 0.0f));
 
-    // Thrown onto the back, arms up.
+    // Thrown onto the back.
     auto death = soldierClip("Death", 0.7f, WrapMode::ClampForever);
     death->addRotationKey("Body", 0.0f, vec3(0.0f));
     death->addRotationKey("Body", 0.25f, vec3(-30.0f, 0.0f, 0.0f));
     death->addRotationKey("Body", 0.7f, vec3(-88.0f, 0.0f, 0.0f));
-    for (const char* arm : {"Body/Torso/ArmL", "Body/Torso/ArmR"}) {
-        death->addRotationKey(arm, 0.0f, vec3(-70.0f, 0.0f, 0.0f));
-        death->addRotationKey(arm, 0.6f, vec3(-170.0f, 0.0f, 0.0f));
-    }
 
     auto* sm = root.addComponent<StateMachine>();
     sm->addState("Idle", idle);
@@ -129,36 +128,37 @@ void soldierModel(GameObject& root, SoldierController& soldier) {
     GameObject* body = pivot(root, "Body");
     body->transform().setLocalScale(vec3(kSoldierScale));
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* leg = pivot(*body, side < 0.0f ? "LegL" : "LegR", {0.25f * side, 1.45f, 0.0f});
-        box(*leg, "Trousers", {0.0f, -0.65f, 0.0f}, {0.36f, 1.3f, 0.42f}, kOlive);
-        box(*leg, "Boot", {0.0f, -1.35f, 0.08f}, {0.4f, 0.22f, 0.62f}, kBoot);
+        Sculpt leg(*pivot(*body, side < 0.0f ? "LegL" : "LegR", {0.25f * side, 1.45f, 0.0f}));
+        leg.box("Trousers", {0.0f, -0.65f, 0.0f}, {0.36f, 1.3f, 0.42f}, kOlive);
+        leg.box("Boot", {0.0f, -1.35f, 0.08f}, {0.4f, 0.22f, 0.62f}, kGunBlack);
+        leg.finish();
     }
     GameObject* torso = pivot(*body, "Torso", {0.0f, 1.45f, 0.0f});
-    box(*torso, "Belt", {0.0f, 0.06f, 0.0f}, {0.98f, 0.14f, 0.58f}, kBoot);
-    box(*torso, "Jacket", {0.0f, 0.55f, 0.0f}, {0.92f, 1.0f, 0.52f}, kOlive);
-    box(*torso, "Vest", {0.0f, 0.62f, 0.02f}, {1.0f, 0.72f, 0.62f}, kKhaki);
-    box(*torso, "Pouch", {-0.25f, 0.42f, 0.34f}, {0.26f, 0.24f, 0.12f}, kOliveDark);
-    box(*torso, "Pouch", {0.25f, 0.42f, 0.34f}, {0.26f, 0.24f, 0.12f}, kOliveDark);
-    part(*torso, "Head", Mesh::sphere(), {0.0f, 1.38f, 0.0f}, vec3(0.5f), kSkin);
-    part(*torso, "Helmet", Mesh::sphere(), {0.0f, 1.52f, -0.02f}, {0.66f, 0.44f, 0.7f}, kOliveDark);
-    box(*torso, "HelmetBand", {0.0f, 1.46f, 0.0f}, {0.67f, 0.09f, 0.71f}, kEnemyRed);
-    for (float x : {-0.1f, 0.1f}) {
-        part(*torso, "Eye", Mesh::sphere(), {x, 1.4f, 0.23f}, vec3(0.07f), {0.05f, 0.05f, 0.05f});
-    }
-    // Both arms reach forward to the rifle.
+    Sculpt upper(*torso);
+    upper.box("Belt", {0.0f, 0.06f, 0.0f}, {0.98f, 0.14f, 0.58f}, kGunBlack);
+    upper.box("Jacket", {0.0f, 0.55f, 0.0f}, {0.92f, 1.0f, 0.52f}, kOlive);
+    upper.box("Vest", {0.0f, 0.62f, 0.02f}, {1.0f, 0.72f, 0.62f}, kKhaki);
+    upper.box("Pouch", {-0.25f, 0.42f, 0.34f}, {0.26f, 0.24f, 0.12f}, kOliveDark);
+    upper.box("Pouch", {0.25f, 0.42f, 0.34f}, {0.26f, 0.24f, 0.12f}, kOliveDark);
+    upper.add("Head", Mesh::sphere(), {0.0f, 1.38f, 0.0f}, vec3(0.5f), kSkin);
+    upper.add("Helmet", Mesh::sphere(), {0.0f, 1.52f, -0.02f}, {0.66f, 0.44f, 0.7f}, kOliveDark);
+    upper.box("HelmetBand", {0.0f, 1.46f, 0.0f}, {0.67f, 0.09f, 0.71f}, kEnemyRed);
+    // Both arms reach forward to the rifle (hung from the shoulder, swung forward).
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* arm =
-            pivot(*torso, side < 0.0f ? "ArmL" : "ArmR", {0.58f * side, 0.98f, 0.0f}, {-70.0f, 0.0f, -8.0f * side});
-        box(*arm, "Sleeve", {0.0f, -0.36f, 0.0f}, {0.26f, 0.76f, 0.28f}, kOlive);
-        part(*arm, "Hand", Mesh::sphere(), {0.0f, -0.8f, 0.0f}, vec3(0.22f), kSkin);
+        const vec3 shoulder(0.58f * side, 0.98f, 0.0f);
+        const vec3 swing(-70.0f, 0.0f, -8.0f * side);
+        upper.box("Sleeve", shoulder + turned(swing, {0.0f, -0.36f, 0.0f}), {0.26f, 0.76f, 0.28f}, kOlive, swing);
+        upper.add("Hand", Mesh::sphere(), shoulder + turned(swing, {0.0f, -0.8f, 0.0f}), vec3(0.22f), kSkin);
     }
+    upper.finish();
     // The rifle, held at the chest, its muzzle ahead; it goes when the soldier dies.
     GameObject* rifle = pivot(*torso, "Rifle", {0.12f, 0.78f, 0.55f});
-    box(*rifle, "Stock", {0.0f, -0.05f, -0.35f}, {0.16f, 0.28f, 0.5f}, kBoot);
-    box(*rifle, "Receiver", {0.0f, 0.0f, 0.25f}, {0.18f, 0.26f, 0.9f}, kGunBlack);
-    box(*rifle, "Magazine", {0.0f, -0.26f, 0.3f}, {0.12f, 0.34f, 0.18f}, kGunBlack, {-12.0f, 0.0f, 0.0f});
-    part(*rifle, "Barrel", Mesh::cylinder(), {0.0f, 0.04f, 1.0f}, {0.09f, 0.36f, 0.09f}, kGunBlack,
-         {90.0f, 0.0f, 0.0f});
+    Sculpt gun(*rifle);
+    gun.box("Stock", {0.0f, -0.05f, -0.35f}, {0.16f, 0.28f, 0.5f}, kGunBlack);
+    gun.box("Receiver", {0.0f, 0.0f, 0.25f}, {0.18f, 0.26f, 0.9f}, kGunBlack);
+    gun.box("Magazine", {0.0f, -0.26f, 0.3f}, {0.12f, 0.34f, 0.18f}, kGunBlack, {-12.0f, 0.0f, 0.0f});
+    gun.add("Barrel", Mesh::cylinder(), {0.0f, 0.04f, 1.0f}, {0.09f, 0.36f, 0.09f}, kGunBlack, {90.0f, 0.0f, 0.0f});
+    gun.finish();
     GameObject* muzzle = pivot(*rifle, "Bullet_Pos", {0.0f, 0.04f, 1.4f});
     soldier.Fire_Particle = troops::muzzleFlash(*muzzle, "MuzzleFlash", vec3(0.0f), 0.7f);
     soldier.Bullet_Pos = muzzle;
@@ -205,33 +205,33 @@ void jeepWreck(GameObject& root) {
     engine::ParticleSettings fire;
     fire.duration = 1.0f;
     fire.looping = true;
-    fire.rateOverTime = 36.0f;
+    fire.rateOverTime = 18.0f;
     fire.lifetime = 0.9f;
     fire.lifetimeRandomness = 0.4f;
     fire.startSpeed = 3.5f;
     fire.speedRandomness = 0.5f;
     fire.coneAngle = 14.0f;
     fire.radius = 1.0f;
-    fire.startSize = 1.8f;
+    fire.startSize = 2.4f;
     fire.endSize = 0.3f;
     fire.startColor = {1.0f, 0.78f, 0.25f, 0.95f};
     fire.endColor = {0.95f, 0.22f, 0.05f, 0.0f};
     fire.blend = engine::ParticleBlend::Additive;
-    fire.maxParticles = 70;
+    fire.maxParticles = 24;
     pivot(*wreck, "Fire", {0.0f, 1.8f, 0.6f}, {-90.0f, 0.0f, 0.0f})->addComponent<engine::ParticleEmitter>(fire);
     engine::ParticleSettings smoke;
     smoke.duration = 1.0f;
     smoke.looping = true;
-    smoke.rateOverTime = 10.0f;
+    smoke.rateOverTime = 5.0f;
     smoke.lifetime = 3.0f;
     smoke.startSpeed = 3.0f;
     smoke.coneAngle = 15.0f;
     smoke.radius = 1.0f;
-    smoke.startSize = 2.0f;
+    smoke.startSize = 2.6f;
     smoke.endSize = 6.0f;
     smoke.startColor = {0.2f, 0.19f, 0.18f, 0.75f};
     smoke.endColor = {0.45f, 0.45f, 0.46f, 0.0f};
-    smoke.maxParticles = 50;
+    smoke.maxParticles = 18;
     pivot(*wreck, "Smoke", {0.0f, 3.5f, 0.6f}, {-90.0f, 0.0f, 0.0f})->addComponent<engine::ParticleEmitter>(smoke);
     box(*wreck, "Charred", {0.0f, 1.5f, 0.2f}, {2.7f, 0.1f, 4.8f}, {0.1f, 0.09f, 0.08f});
     wreck->setActive(false);
@@ -256,50 +256,56 @@ void buildJeepImpl(GameObject& root) {
     // The model is drawn 6 m long and grown by kJeepScale.
     GameObject* model = pivot(root, "Model");
     model->transform().setLocalScale(vec3(kJeepScale));
-    GameObject* body = pivot(*model, "Body");
-    box(*body, "PaintBody", {0.0f, 1.05f, 0.0f}, {2.8f, 0.9f, 5.6f}, kOlive);
-    box(*body, "PaintBody", {0.0f, 1.6f, 1.8f}, {2.6f, 0.35f, 1.9f}, kOlive);
-    box(*body, "Grille", {0.0f, 1.2f, 2.82f}, {2.2f, 0.6f, 0.08f}, kOliveDark);
-    box(*body, "Bumper", {0.0f, 0.7f, 2.95f}, {3.0f, 0.25f, 0.25f}, kSteelDark);
-    box(*body, "Bumper", {0.0f, 0.7f, -2.85f}, {3.0f, 0.25f, 0.2f}, kSteelDark);
+    Sculpt hull(*pivot(*model, "Body"));
+    hull.box("PaintBody", {0.0f, 1.05f, 0.0f}, {2.8f, 0.9f, 5.6f}, kOlive);
+    hull.box("PaintBody", {0.0f, 1.6f, 1.8f}, {2.6f, 0.35f, 1.9f}, kOlive);
+    hull.box("Grille", {0.0f, 1.2f, 2.82f}, {2.2f, 0.6f, 0.08f}, kOliveDark);
+    hull.box("Bumper", {0.0f, 0.7f, 2.95f}, {3.0f, 0.25f, 0.25f}, kSteelDark);
+    hull.box("Bumper", {0.0f, 0.7f, -2.85f}, {3.0f, 0.25f, 0.2f}, kSteelDark);
     for (float x : {-0.8f, 0.8f}) {
-        part(*body, "Headlight", Mesh::cylinder(), {x, 1.4f, 2.88f}, {0.42f, 0.05f, 0.42f}, {1.0f, 0.95f, 0.75f},
-             {90.0f, 0.0f, 0.0f}, {0.8f, 0.75f, 0.55f});
+        hull.add("Headlight", Mesh::cylinder(), {x, 1.4f, 2.88f}, {0.42f, 0.05f, 0.42f}, {1.0f, 0.95f, 0.75f},
+                 {90.0f, 0.0f, 0.0f}, {0.8f, 0.75f, 0.55f});
     }
-    part(*body, "Star", Mesh::cylinder(), {0.0f, 1.79f, 1.8f}, {1.0f, 0.02f, 1.0f}, vec3(0.95f));
+    hull.add("Star", Mesh::cylinder(), {0.0f, 1.79f, 1.8f}, {1.0f, 0.02f, 1.0f}, vec3(0.95f));
     // Windscreen frame, seats, roll bar, spare wheel.
-    box(*body, "Screen", {0.0f, 2.05f, 0.75f}, {2.5f, 0.08f, 0.08f}, kOliveDark);
-    for (float x : {-1.22f, 1.22f}) box(*body, "ScreenPost", {x, 1.8f, 0.75f}, {0.1f, 0.6f, 0.1f}, kOliveDark);
+    hull.box("Screen", {0.0f, 2.05f, 0.75f}, {2.5f, 0.08f, 0.08f}, kOliveDark);
+    for (float x : {-1.22f, 1.22f}) hull.box("ScreenPost", {x, 1.8f, 0.75f}, {0.1f, 0.6f, 0.1f}, kOliveDark);
     for (float x : {-0.65f, 0.65f}) {
-        box(*body, "Seat", {x, 1.65f, 0.0f}, {0.8f, 0.3f, 0.8f}, kKhaki);
-        box(*body, "SeatBack", {x, 2.0f, -0.4f}, {0.8f, 0.7f, 0.15f}, kKhaki);
+        hull.box("Seat", {x, 1.65f, 0.0f}, {0.8f, 0.3f, 0.8f}, kKhaki);
+        hull.box("SeatBack", {x, 2.0f, -0.4f}, {0.8f, 0.7f, 0.15f}, kKhaki);
     }
-    for (float x : {-1.2f, 1.2f}) box(*body, "RollBar", {x, 2.3f, -1.7f}, {0.12f, 1.6f, 0.12f}, kSteelDark);
-    box(*body, "RollBar", {0.0f, 3.1f, -1.7f}, {2.5f, 0.12f, 0.12f}, kSteelDark);
-    part(*body, "SpareTyre", Mesh::cylinder(), {0.0f, 1.45f, -3.0f}, {1.15f, 0.18f, 1.15f}, kTyre, {90.0f, 0.0f, 0.0f});
+    for (float x : {-1.2f, 1.2f}) hull.box("RollBar", {x, 2.3f, -1.7f}, {0.12f, 1.6f, 0.12f}, kSteelDark);
+    hull.box("RollBar", {0.0f, 3.1f, -1.7f}, {2.5f, 0.12f, 0.12f}, kSteelDark);
+    hull.add("SpareTyre", Mesh::cylinder(), {0.0f, 1.45f, -3.0f}, {1.15f, 0.18f, 1.15f}, kTyre, {90.0f, 0.0f, 0.0f});
     for (float z : {-1.9f, 1.9f}) {
         for (float x : {-1.45f, 1.45f}) {
             GameObject* tyre = pivot(*model, "Tyre", {x, 0.62f, z});
-            part(*tyre, "Rubber", Mesh::cylinder(), vec3(0.0f), {1.24f, 0.24f, 1.24f}, kTyre, {0.0f, 0.0f, 90.0f});
-            box(*tyre, "Hub", {x > 0.0f ? 0.26f : -0.26f, 0.0f, 0.0f}, {0.05f, 0.7f, 0.22f}, kKhaki);
+            Sculpt wheel(*tyre);
+            wheel.add("Rubber", Mesh::cylinder(), vec3(0.0f), {1.24f, 0.24f, 1.24f}, kTyre, {0.0f, 0.0f, 90.0f});
+            wheel.box("Hub", {x > 0.0f ? 0.26f : -0.26f, 0.0f, 0.0f}, {0.05f, 0.7f, 0.22f}, kKhaki);
+            wheel.finish();
             jeep->VehicleTyres.emplace_back(tyre);
         }
     }
     // The gun on its post, with the gunner who turns with it.
-    box(*body, "GunPost", {0.0f, 2.35f, -0.9f}, {0.22f, 1.0f, 0.22f}, kSteelDark);
+    hull.box("GunPost", {0.0f, 2.35f, -0.9f}, {0.22f, 1.0f, 0.22f}, kSteelDark);
+    hull.finish();
     GameObject* gun = pivot(*model, "Gun", {0.0f, 2.95f, -0.9f});
-    box(*gun, "Receiver", {0.0f, 0.0f, 0.25f}, {0.5f, 0.45f, 1.2f}, kGunBlack);
-    box(*gun, "AmmoBox", {0.42f, -0.1f, 0.2f}, {0.35f, 0.4f, 0.5f}, kOliveDark);
-    box(*gun, "Shield", {0.0f, 0.2f, 0.75f}, {1.3f, 0.8f, 0.08f}, kOliveDark);
-    part(*gun, "Barrel", Mesh::cylinder(), {0.0f, 0.05f, 1.7f}, {0.18f, 0.8f, 0.18f}, kGunBlack, {90.0f, 0.0f, 0.0f});
-    GameObject* muzzle = pivot(*gun, "Bullet_Pos", {0.0f, 0.05f, 2.55f});
-    GameObject* gunner = pivot(*gun, "Gunner", {0.0f, -0.55f, -0.85f});
-    box(*gunner, "Jacket", {0.0f, 0.45f, 0.0f}, {0.85f, 0.95f, 0.5f}, kOlive);
-    part(*gunner, "Head", Mesh::sphere(), {0.0f, 1.2f, 0.0f}, vec3(0.48f), kSkin);
-    part(*gunner, "Helmet", Mesh::sphere(), {0.0f, 1.33f, -0.02f}, {0.64f, 0.42f, 0.68f}, kOliveDark);
+    Sculpt mount(*gun);
+    mount.box("Receiver", {0.0f, 0.0f, 0.25f}, {0.5f, 0.45f, 1.2f}, kGunBlack);
+    mount.box("AmmoBox", {0.42f, -0.1f, 0.2f}, {0.35f, 0.4f, 0.5f}, kOliveDark);
+    mount.box("Shield", {0.0f, 0.2f, 0.75f}, {1.3f, 0.8f, 0.08f}, kOliveDark);
+    mount.add("Barrel", Mesh::cylinder(), {0.0f, 0.05f, 1.7f}, {0.18f, 0.8f, 0.18f}, kGunBlack, {90.0f, 0.0f, 0.0f});
+    // The gunner behind it, turning with it.
+    const vec3 seat(0.0f, -0.55f, -0.85f);
+    mount.box("Jacket", seat + vec3(0.0f, 0.45f, 0.0f), {0.85f, 0.95f, 0.5f}, kOlive);
+    mount.add("Head", Mesh::sphere(), seat + vec3(0.0f, 1.2f, 0.0f), vec3(0.48f), kSkin);
+    mount.add("Helmet", Mesh::sphere(), seat + vec3(0.0f, 1.33f, -0.02f), {0.64f, 0.42f, 0.68f}, kOliveDark);
     for (float side : {-1.0f, 1.0f}) {
-        box(*gunner, "Arm", {0.3f * side, 0.75f, 0.4f}, {0.22f, 0.22f, 0.8f}, kOlive);
+        mount.box("Arm", seat + vec3(0.3f * side, 0.75f, 0.4f), {0.22f, 0.22f, 0.8f}, kOlive);
     }
+    mount.finish();
+    GameObject* muzzle = pivot(*gun, "Bullet_Pos", {0.0f, 0.05f, 2.55f});
     jeep->Gun = gun;
     jeep->Bullet_Pos = muzzle;
     jeep->Muzzle_Effect = engine::Resources::load(kJeepMuzzleFlashPrefab);
@@ -384,34 +390,41 @@ void buildTroopRobotImpl(GameObject& root, int variant) {
 
     // Legs: hips at 4.4 m; the whole leg group pivots at the feet for the fall.
     GameObject* legs = pivot(root, "Legs");
-    box(*legs, "Pelvis", {0.0f, 4.6f, 0.0f}, {2.6f, 0.9f, 1.6f}, kSteel);
+    Sculpt hips(*legs);
+    hips.box("Pelvis", {0.0f, 4.6f, 0.0f}, {2.6f, 0.9f, 1.6f}, kSteel);
+    hips.finish();
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* leg = pivot(*legs, side < 0.0f ? "LegL" : "LegR", {1.1f * side, 4.4f, 0.0f});
-        box(*leg, "Thigh", {0.0f, -1.0f, 0.0f}, {0.9f, 2.2f, 1.0f}, kSteel);
-        box(*leg, "PaintArmor", {0.0f, -1.9f, 0.35f}, {1.05f, 0.9f, 0.5f}, armour);
-        box(*leg, "Shin", {0.0f, -3.0f, 0.0f}, {0.8f, 2.0f, 0.9f}, kSteelDark);
-        box(*leg, "Foot", {0.0f, -4.15f, 0.3f}, {1.3f, 0.5f, 2.0f}, kSteelDark);
+        Sculpt leg(*pivot(*legs, side < 0.0f ? "LegL" : "LegR", {1.1f * side, 4.4f, 0.0f}));
+        leg.box("Thigh", {0.0f, -1.0f, 0.0f}, {0.9f, 2.2f, 1.0f}, kSteel);
+        leg.box("PaintArmor", {0.0f, -1.9f, 0.35f}, {1.05f, 0.9f, 0.5f}, armour);
+        leg.box("Shin", {0.0f, -3.0f, 0.0f}, {0.8f, 2.0f, 0.9f}, kSteelDark);
+        leg.box("Foot", {0.0f, -4.15f, 0.3f}, {1.3f, 0.5f, 2.0f}, kSteelDark);
+        leg.finish();
     }
 
     // The upper body: the core (hidden when it blows up) and the plates that fly off.
     GameObject* top = pivot(root, "Top", {0.0f, 5.0f, 0.0f});
     GameObject* core = pivot(*top, "Core");
-    box(*core, "Torso", {0.0f, 1.6f, 0.0f}, {3.6f, 2.8f, 2.2f}, kSteel);
-    part(*core, "Reactor", Mesh::sphere(), {0.0f, 1.5f, 1.12f}, vec3(0.8f), kGlowCyan, {}, kGlowCyan * 0.8f);
-    part(*core, "Antenna", Mesh::cylinder(), {0.7f, 4.6f, -0.2f}, {0.1f, 0.5f, 0.1f}, kSteelDark);
-    part(*core, "AntennaTip", Mesh::sphere(), {0.7f, 5.15f, -0.2f}, vec3(0.25f), kGlowRed, {}, kGlowRed * 0.8f);
+    Sculpt trunk(*core);
+    trunk.box("Torso", {0.0f, 1.6f, 0.0f}, {3.6f, 2.8f, 2.2f}, kSteel);
+    trunk.add("Reactor", Mesh::sphere(), {0.0f, 1.5f, 1.12f}, vec3(0.8f), kGlowCyan, {}, kGlowCyan * 0.8f);
+    trunk.add("Antenna", Mesh::cylinder(), {0.7f, 4.6f, -0.2f}, {0.1f, 0.5f, 0.1f}, kSteelDark);
+    trunk.add("AntennaTip", Mesh::sphere(), {0.7f, 5.15f, -0.2f}, vec3(0.25f), kGlowRed, {}, kGlowRed * 0.8f);
+    trunk.finish();
     GameObject* aim = pivot(*core, "RefPoint", {0.0f, 2.0f, 0.0f});
+    Sculpt guns(*aim);
     for (float side : {-1.0f, 1.0f}) {
         const char* s = side < 0.0f ? "L" : "R";
-        box(*aim, std::string("GunArm") + s, {2.45f * side, 0.0f, 0.7f}, {0.9f, 0.9f, 2.8f}, kSteelDark);
-        box(*aim, "PaintArmor", {2.45f * side, 0.5f, 0.4f}, {1.0f, 0.2f, 1.6f}, armour);
-        part(*aim, std::string("Barrel") + s, Mesh::cylinder(), {2.45f * side, 0.0f, 2.6f}, {0.5f, 0.6f, 0.5f},
-             kGunBlack, {90.0f, 0.0f, 0.0f});
-        part(*aim, "MuzzleGlow", Mesh::cylinder(), {2.45f * side, 0.0f, 3.22f}, {0.36f, 0.03f, 0.36f},
-             {1.0f, 0.45f, 0.1f}, {90.0f, 0.0f, 0.0f}, {1.0f, 0.45f, 0.1f});
+        guns.box(std::string("GunArm") + s, {2.45f * side, 0.0f, 0.7f}, {0.9f, 0.9f, 2.8f}, kSteelDark);
+        guns.box("PaintArmor", {2.45f * side, 0.5f, 0.4f}, {1.0f, 0.2f, 1.6f}, armour);
+        guns.add(std::string("Barrel") + s, Mesh::cylinder(), {2.45f * side, 0.0f, 2.6f}, {0.5f, 0.6f, 0.5f}, kGunBlack,
+                 {90.0f, 0.0f, 0.0f});
+        guns.add("MuzzleGlow", Mesh::cylinder(), {2.45f * side, 0.0f, 3.22f}, {0.36f, 0.03f, 0.36f},
+                 {1.0f, 0.45f, 0.1f}, {90.0f, 0.0f, 0.0f}, {1.0f, 0.45f, 0.1f});
         robot->fireEffect.emplace_back(
             troops::muzzleFlash(*aim, std::string("MuzzleFlash") + s, {2.45f * side, 0.0f, 3.3f}, 1.6f));
     }
+    guns.finish();
     robot->firepoint = pivot(*aim, "FirePoint", {2.45f, 0.0f, 3.4f});
     robot->RefPoint = aim;
     robot->DestroyObj = core;
@@ -461,37 +474,42 @@ void buildDroneImpl(GameObject& root) {
     drone->mf_DisttoShoot = 150.0f;
 
     GameObject* hover = pivot(root, "Hover", {0.0f, kHoverHeight, 0.0f});
-    const vec3 hullColour(0.2f, 0.21f, 0.24f);
-    GameObject* hull = part(*hover, "PaintHull", Mesh::sphere(), vec3(0.0f), {4.2f, 1.4f, 4.2f}, hullColour);
-    GameObject* stripe = part(*hover, "Stripe", Mesh::cylinder(), {0.0f, 0.05f, 0.0f}, {4.3f, 0.18f, 4.3f}, kEnemyRed,
-                              {}, kEnemyRed * 0.35f);
-    GameObject* dome =
-        part(*hover, "Dome", Mesh::sphere(), {0.0f, 0.55f, 0.0f}, {2.0f, 1.2f, 2.0f}, {0.15f, 0.3f, 0.45f});
-    part(*dome, "Eye", Mesh::sphere(), {0.0f, 0.0f, 0.45f}, {0.3f, 0.3f, 0.2f}, kGlowRed, {}, kGlowRed);
-    drone->mlist_Obj = {hull, stripe, dome};
+    // The airframe (hull, dome, stripe, arms) falls as one piece, the rotors and cannons on their own.
+    GameObject* frame = pivot(*hover, "Frame");
+    Sculpt airframe(*frame);
+    airframe.add("PaintHull", Mesh::sphere(), vec3(0.0f), {4.2f, 1.4f, 4.2f}, {0.2f, 0.21f, 0.24f});
+    airframe.add("Stripe", Mesh::cylinder(), {0.0f, 0.05f, 0.0f}, {4.3f, 0.18f, 4.3f}, kEnemyRed, {},
+                 kEnemyRed * 0.35f);
+    airframe.add("Dome", Mesh::sphere(), {0.0f, 0.55f, 0.0f}, {2.0f, 1.2f, 2.0f}, {0.15f, 0.3f, 0.45f});
+    airframe.add("Eye", Mesh::sphere(), {0.0f, 0.55f, 0.9f}, {0.6f, 0.36f, 0.4f}, kGlowRed, {}, kGlowRed);
+    drone->mlist_Obj = {frame};
+    // The falling parts' shapes, off while the drone flies (the drone itself is the one bullets find).
+    frame->addComponent<engine::BoxCollider>(vec3(4.2f, 1.6f, 4.2f))->setEnabled(false);
     const std::array<std::pair<const char*, glm::vec2>, 4> rotors{
         {{"FL", {-1.0f, 1.0f}}, {"FR", {1.0f, 1.0f}}, {"BL", {-1.0f, -1.0f}}, {"BR", {1.0f, -1.0f}}}};
     for (const auto& [name, d] : rotors) {
         const float yaw = glm::degrees(std::atan2(d.x, d.y));
-        GameObject* arm = box(*hover, std::string("Arm") + name, {1.5f * d.x, 0.2f, 1.5f * d.y}, {0.35f, 0.25f, 2.6f},
-                              kSteelDark, {0.0f, yaw, 0.0f});
+        airframe.box("Arm", {1.5f * d.x, 0.2f, 1.5f * d.y}, {0.35f, 0.25f, 2.6f}, kSteelDark, {0.0f, yaw, 0.0f});
         GameObject* rotor = pivot(*hover, std::string("Rotor") + name, {2.7f * d.x, 0.55f, 2.7f * d.y});
-        part(*rotor, "Motor", Mesh::cylinder(), vec3(0.0f), {0.55f, 0.25f, 0.55f}, kSteel);
-        box(*rotor, "Blade", {0.0f, 0.28f, 0.0f}, {3.0f, 0.05f, 0.3f}, {0.1f, 0.1f, 0.1f});
-        box(*rotor, "Blade", {0.0f, 0.28f, 0.0f}, {0.3f, 0.05f, 3.0f}, {0.1f, 0.1f, 0.1f});
+        Sculpt blades(*rotor);
+        blades.add("Motor", Mesh::cylinder(), vec3(0.0f), {0.55f, 0.25f, 0.55f}, kGunBlack);
+        blades.box("Blade", {0.0f, 0.28f, 0.0f}, {3.0f, 0.05f, 0.3f}, kGunBlack);
+        blades.box("Blade", {0.0f, 0.28f, 0.0f}, {0.3f, 0.05f, 3.0f}, kGunBlack);
         // The blur of the turning blades: what reads as a rotor from the chase camera.
-        GameObject* blur = part(*rotor, "Blur", Mesh::cylinder(), {0.0f, 0.3f, 0.0f}, {3.2f, 0.01f, 3.2f}, vec3(0.85f));
-        blur->getComponent<engine::MeshRenderer>()->material().color.w = 0.35f;
-        drone->mlist_Obj.emplace_back(arm);
+        blades.add("Blur", Mesh::cylinder(), {0.0f, 0.3f, 0.0f}, {3.2f, 0.01f, 3.2f}, vec3(0.85f), {}, {}, 0.35f);
+        blades.finish();
         drone->mlist_Obj.emplace_back(rotor);
     }
+    airframe.finish();
     for (float side : {-1.0f, 1.0f}) {
         GameObject* cannon = pivot(*hover, side < 0.0f ? "CanonL" : "CanonR", {1.25f * side, -0.85f, 0.4f});
-        part(*cannon, "Mount", Mesh::sphere(), vec3(0.0f), vec3(0.7f), kSteel);
-        part(*cannon, "Barrel", Mesh::cylinder(), {0.0f, 0.0f, 0.9f}, {0.4f, 0.8f, 0.4f}, kGunBlack,
-             {90.0f, 0.0f, 0.0f});
-        part(*cannon, "MuzzleGlow", Mesh::cylinder(), {0.0f, 0.0f, 1.72f}, {0.3f, 0.03f, 0.3f}, {1.0f, 0.45f, 0.1f},
-             {90.0f, 0.0f, 0.0f}, {1.0f, 0.45f, 0.1f});
+        Sculpt barrel(*cannon);
+        barrel.add("Mount", Mesh::sphere(), vec3(0.0f), vec3(0.7f), kSteel);
+        barrel.add("Barrel", Mesh::cylinder(), {0.0f, 0.0f, 0.9f}, {0.4f, 0.8f, 0.4f}, kGunBlack, {90.0f, 0.0f, 0.0f});
+        barrel.add("MuzzleGlow", Mesh::cylinder(), {0.0f, 0.0f, 1.72f}, {0.3f, 0.03f, 0.3f}, {1.0f, 0.45f, 0.1f},
+                   {90.0f, 0.0f, 0.0f}, {1.0f, 0.45f, 0.1f});
+        barrel.finish();
+        cannon->addComponent<engine::BoxCollider>(vec3(0.8f, 0.8f, 2.4f), vec3(0.0f, 0.0f, 0.7f))->setEnabled(false);
         GameObject* fire = pivot(*cannon, "FirePos", {0.0f, 0.0f, 1.85f});
         drone->FireEffect.emplace_back(troops::muzzleFlash(*fire, "MuzzleFlash", vec3(0.0f), 0.9f));
         drone->mt_FirePos.emplace_back(fire);

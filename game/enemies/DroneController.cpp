@@ -1,6 +1,5 @@
 #include "game/enemies/DroneController.h"
 
-#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -28,6 +27,7 @@ void setActive(const engine::Ref<engine::GameObject>& o, bool active) {
 void DroneController::start() {
     mf_Health = mf_MainHealth;
     mg_Target = enemyfire::player();
+    m_hover = gameObject().getComponentInChildren<engine::ClipPlayer>(true);
     if (mg_HealthObj) {
         glm::vec3 p = mg_HealthObj->transform().localPosition();
         p.z = kBarFillOffset;
@@ -40,6 +40,8 @@ void DroneController::update() {
     const engine::GameObject* dino = enemyfire::player();
     if (!dino) return;
     _dist = glm::length(dino->transform().position() - transform().position());
+    const bool seen = _dist <= kAnimateDistance;
+    if (m_hover && m_hover->enabled() != seen) m_hover->setEnabled(seen);
     if (_dist > mf_DisttoShoot || !mg_Target) return;
     const glm::vec3 aim = mg_Target->transform().position() + glm::vec3(0.0f, kAimHeight, 0.0f);
     for (const auto& cannon : mg_Canons) {
@@ -122,7 +124,10 @@ void DroneController::ForceObj(int speed, engine::GameObject* obj) {
         if (!part) continue;
         part->transform().setParent(keep, true);
         part->setLayer(DinoCollider::kHitLayer);
-        if (!part->getComponent<engine::Collider>()) part->addComponent<engine::BoxCollider>();
+        // Its own collider for the ground (a model may bring one, switched off until now).
+        engine::Collider* shape = part->getComponent<engine::Collider>();
+        if (!shape) shape = part->addComponent<engine::BoxCollider>();
+        shape->setEnabled(true);
         auto* body = part->getComponent<engine::Rigidbody>();
         if (!body) body = part->addComponent<engine::Rigidbody>();
         body->setIsKinematic(false);

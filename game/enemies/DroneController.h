@@ -5,6 +5,7 @@
 // 5 health through the dinosaur's damage entry (so the shield stops it). A player bullet takes half
 // the dinosaur's MakeDamage; at zero it blows up, its loose parts fall, and it counts for the drone
 // target.
+#include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,8 @@ public:
     static constexpr int kKillPoints = 100;
     // Seconds the blast shows.
     static constexpr float kBlastShowTime = 2.5f;
+    // Units from the dinosaur beyond which the hover and the rotors stand still (too far to see).
+    static constexpr float kAnimateDistance = 500.0f;
 
     std::vector<engine::Ref<engine::GameObject>> mg_Canons;        // [0], [1]: turn to the target
     std::vector<engine::Ref<engine::GameObject>> mt_FirePos;       // [0], [1]: fire points
@@ -67,4 +70,5 @@ public:
 
 private:
     bool m_dead = false;
+    engine::Ref<engine::ClipPlayer> m_hover;  // the hover and rotor animation, when the model has one
 };

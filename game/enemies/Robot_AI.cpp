@@ -63,6 +63,8 @@ void Robot_AI::update() {
             StartFollowing();
         }
     }
+    // Asleep it stands still on its first pose: its animation costs nothing until it wakes.
+    if (m_Animator && !m_Animator->currentState().empty()) m_Animator->setEnabled(CanFollow || IsBlasted);
     if (IsBlasted || !m_agent || !m_agent->enabled()) return;
     // Halt at the agent's stopping distance; walk on when the dinosaur gets away. Nothing to walk to
     // (no target, a robot that never walks) counts as arrived.
@@ -129,6 +131,7 @@ void Robot_AI::RecieveDamage(int damge) {
     if (m_agent) m_agent->setEnabled(false);
     setActive(BlastEffect, true);
     setActive(HealthObj, false);
+    if (m_Animator) m_Animator->setEnabled(true);
     if (m_Animator && m_Animator->hasParameter("Dead2")) m_Animator->setTrigger("Dead2");
     ForceObj(force_obj, &gameObject(), false, true);
     setActive(DestroyObj, false);
@@ -144,7 +147,10 @@ void Robot_AI::throwParts(int speed) {
         // Off the robot first, so the wreck's own fling does not drag the parts along.
         part->transform().setParent(keep, true);
         part->setLayer(DinoCollider::kHitLayer);
-        if (!part->getComponent<engine::Collider>()) part->addComponent<engine::BoxCollider>();
+        // Its own collider for the ground (a model may bring one, switched off until now).
+        engine::Collider* shape = part->getComponent<engine::Collider>();
+        if (!shape) shape = part->addComponent<engine::BoxCollider>();
+        shape->setEnabled(true);
         auto* body = part->getComponent<engine::Rigidbody>();
         if (!body) body = part->addComponent<engine::Rigidbody>();
         body->setIsKinematic(false);

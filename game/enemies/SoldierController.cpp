@@ -102,6 +102,8 @@ void SoldierController::MoveTowardsObj() {
 void SoldierController::StartFollowing() { CanFollow = true; }
 
 void SoldierController::update() {
+    // Asleep it stands still on its first pose: its animation costs nothing until it wakes.
+    if (_animator && !_animator->currentState().empty()) _animator->setEnabled(CanFollow || IsKilled);
     const bool briefClosed = LevelMissionpage::gameStarted;
     if (briefClosed && AutoStart) {
         AutoStart = false;
@@ -218,6 +220,7 @@ void SoldierController::Call_Death() {
     setActive(BloodObj, true);
     IsKilled = true;
     if (agent && agent->enabled()) agent->setIsStopped(true);
+    if (_animator) _animator->setEnabled(true);
     setAnimCount(kAnimDeath);
     setActive(DestroyObj, false);
     if (HealthObj && HealthObj->parent()) HealthObj->parent()->setActive(false);

@@ -14,6 +14,16 @@ TEST_F(DroneTest, EngagesWithinItsDistanceThenFiresAPairEveryPointSevenSecondsWh
     EXPECT_FALSE(far->mb_CanShoot);
     EXPECT_FLOAT_EQ(health->DinoHealth, 100.0f);
     EXPECT_NEAR(far->_dist, 200.0f, 0.01f);
+    // Out of sight, the hover and the rotors stand still.
+    auto* hover = far->gameObject().getComponent<engine::ClipPlayer>();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_TRUE(hover->enabled());
+    dino->transform().setPosition({0.0f, 0.0f, -400.0f});
+    frames(1);
+    EXPECT_FALSE(hover->enabled());
+    dino->transform().setPosition(glm::vec3(0.0f));
+    frames(1);
+    EXPECT_TRUE(hover->enabled());
 
     engine::LogCapture log;
     DroneController* d = unit<DroneController>("Drone", {0.0f, 0.0f, 100.0f});

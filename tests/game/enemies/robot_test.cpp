@@ -27,6 +27,7 @@ TEST_F(RobotTest, WakesOnlyOnceTheLevelRunsWalksAfterTheDinosaurAndHaltsAtItsSto
     Robot_AI* r = unit<Robot_AI>("Robot", {0.0f, 0.0f, 170.0f});
     seconds(2.0f);
     EXPECT_FALSE(r->StartedFollowing) << "within 180, but the level has not started";
+    EXPECT_FALSE(r->m_Animator->enabled()) << "asleep, its animation costs nothing";
     EXPECT_NEAR(distanceToDino(*r), 170.0f, 0.5f);
     flow->Is_GameStarted = true;
     frames(1);
@@ -34,6 +35,7 @@ TEST_F(RobotTest, WakesOnlyOnceTheLevelRunsWalksAfterTheDinosaurAndHaltsAtItsSto
     EXPECT_TRUE(r->CanFollow);
     EXPECT_FLOAT_EQ(r->m_Animator->getFloat("Forwards"), 1.0f);
     seconds(1.0f);
+    EXPECT_TRUE(r->m_Animator->enabled());
     EXPECT_STREQ(machineState(*r), "Walk");
     EXPECT_LT(distanceToDino(*r), 168.0f);
     const float stop = r->m_agent->stoppingDistance();

@@ -38,11 +38,13 @@ TEST_F(SoldierTest, SleepsUntilTheDinosaurComesWithinItsWakingDistanceThenRunsAn
     EXPECT_FALSE(s->CanFollow);
     EXPECT_NEAR(distanceToDino(*s), 190.0f, 0.5f);
     EXPECT_STREQ(machineState(*s), "Idle");
+    EXPECT_FALSE(s->_animator->enabled()) << "asleep, its animation costs nothing";
 
     // The dinosaur steps within 150: it wakes, runs, and stops once 120 of path are left.
     dino->transform().setPosition({0.0f, 0.0f, 45.0f});
     seconds(0.5f);
     EXPECT_TRUE(s->CanFollow);
+    EXPECT_TRUE(s->_animator->enabled());
     EXPECT_EQ(s->_animator->getInteger("AnimCount"), SoldierController::kAnimRun);
     const float took = secondsUntil([&] { return !s->isMoving; }, 10.0f);
     ASSERT_LT(took, 10.0f);
