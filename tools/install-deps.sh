@@ -10,7 +10,7 @@ packages=(
   libglm-dev libfreetype-dev fonts-dejavu-core libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   xvfb xauth
 )
 

@@ -10,7 +10,9 @@ seconds="${1:-20}"
 grow="${2:-}"
 build=build/fuzz
 mkdir -p build
+# -O1 and line tables only: reports keep their file and line, and the build costs a third less.
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 > "$build.configure.log" 2>&1 ||
   { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target fuzz_console fuzz_city_level -j "$(nproc)"
