@@ -55,7 +55,8 @@ void DroneController::update() {
 }
 
 void DroneController::Shoot() {
-    if (mf_Health <= 0.0f) return;
+    // Taken out of the level (its object switched off), it holds its fire: delayed calls run on.
+    if (mf_Health <= 0.0f || !gameObject().activeInHierarchy()) return;
     if (BulletCount > 20) BulletCount = 1;
     ++BulletCount;
     for (const auto& flash : FireEffect) {

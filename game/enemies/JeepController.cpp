@@ -172,7 +172,7 @@ void JeepController::VehicleAim() {
 }
 
 void JeepController::VehicleShoot() {
-    if (!mb_IsActive || !isShooting) return;
+    if (!mb_IsActive || !isShooting || !gameObject().activeInHierarchy()) return;
     if (Muzzle_Effect && Bullet_Pos) {
         engine::GameObject* flash = engine::GameObject::instantiate(*Muzzle_Effect, Bullet_Pos->transform().position(),
                                                                     Bullet_Pos->transform().rotation());

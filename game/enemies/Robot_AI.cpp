@@ -97,7 +97,8 @@ void Robot_AI::shotNow() {
         cancelInvoke(&Robot_AI::ShotDino);
         return;
     }
-    if (PlayArea::IsIn_missionComplete || levelFailed()) return;
+    // Taken out of the level (its object switched off), it holds its fire: delayed calls run on.
+    if (PlayArea::IsIn_missionComplete || levelFailed() || !gameObject().activeInHierarchy()) return;
     for (const auto& flash : fireEffect) {
         if (flash) flash->play();
     }

@@ -158,6 +158,8 @@ bool SoldierController::isOwnCollider(const engine::GameObject& hit) const {
 
 void SoldierController::ShootPlayer() {
     if (!CanFollow || IsKilled || PlayArea::IsIn_missionComplete || levelFailed() || !mg_CurrentTargetObj) return;
+    // Taken out of the level (its object switched off), it holds its fire: delayed calls run on.
+    if (!gameObject().activeInHierarchy()) return;
     const glm::vec3 there = mg_CurrentTargetObj->transform().position();
     // Turn to it, staying upright.
     const glm::vec3 flat(there.x - transform().position().x, 0.0f, there.z - transform().position().z);

@@ -116,3 +116,12 @@ TEST_F(DroneTest, ALevelAlreadyWonIsNotLostToADroneLeftBehind) {
     EXPECT_FALSE(DinoCollider::Is_LeveComplete);
     EXPECT_FLOAT_EQ(health->DinoHealth, 100.0f);
 }
+
+TEST_F(DroneTest, TakenOutOfTheLevelItHoldsItsFire) {
+    DroneController* d = unit<DroneController>("Drone", {0.0f, 0.0f, 100.0f});
+    seconds(1.1f);
+    ASSERT_FLOAT_EQ(health->DinoHealth, 95.0f);
+    d->gameObject().setActive(false);
+    seconds(3.0f);
+    EXPECT_FLOAT_EQ(health->DinoHealth, 95.0f);
+}

@@ -187,3 +187,14 @@ TEST_F(RobotTest, ItsNextmissionCompletesTheMissionStage) {
     EXPECT_TRUE(PlayArea::IsIn_missionComplete);
     EXPECT_TRUE(next->activeSelf());
 }
+
+TEST_F(RobotTest, TakenOutOfTheLevelItHoldsItsFire) {
+    Robot_AI* r = unit<Robot_AI>("Robot", {0.0f, 0.0f, 100.0f});
+    seconds(1.0f);
+    ASSERT_LT(health->DinoHealth, 100.0f);
+    // Its timers run on while its object is off (the engine's rule), but nothing is fired.
+    r->gameObject().setActive(false);
+    const float before = health->DinoHealth;
+    seconds(7.0f);
+    EXPECT_FLOAT_EQ(health->DinoHealth, before);
+}
