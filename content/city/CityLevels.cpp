@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/enemies/CreatEnemy.h"
+#include "game/enemies/Robot_AI.h"
 #include "game/level/LevelInfo.h"
 #include "game/world/WaypointMover.h"
 
@@ -434,6 +435,11 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
         o->transform().setLocalEulerAngles({0.0f, p.yaw, 0.0f});
         if (p.scale != 1.0f) o->transform().setLocalScale(vec3(p.scale));
         if (p.variant >= 0) paintCityVariant(*o, p.prefab, p.variant);
+        // The levels' robots are mission targets laid out before the city fought back: armed, the
+        // seven of level 5 wake together near the start and outgun a dinosaur that walks to them.
+        // They chase and can be trampled, but hold their fire until the levels are laid out (and
+        // proven winnable) with armed enemies.
+        if (auto* robot = o->getComponent<Robot_AI>()) robot->HasGun = false;
     }
 
     // Traffic: one car per route, on its first point, heading for the second.
