@@ -42,7 +42,9 @@ bool App::init() {
     m_dataDir = resolveDataDir(m_options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(m_dataDir, ec);
-    if (ec) engine::logWarn("app", "cannot create data folder \"{}\" ({}); settings stay in memory", m_dataDir, ec.message());
+    if (ec)
+        engine::logWarn("app", "cannot create data folder \"{}\" ({}); settings stay in memory", m_dataDir,
+                        ec.message());
     if (!engine::Log::openFile(m_dataDir + "/dinostomp.log")) {
         engine::logWarn("app", "cannot write \"{}/dinostomp.log\"; logging to stderr only", m_dataDir);
     }
@@ -105,7 +107,8 @@ void App::applyRenderScale() {
     if (auto scale = parseRenderScale(m_options.renderScale)) {
         renderer.setRenderScale(*scale);
         engine::logInfo("app", "render scale {} (--render-scale, remembered)", *scale);
-        if (m_store.getString(kRenderScaleKey) != m_options.renderScale) m_store.setString(kRenderScaleKey, m_options.renderScale);
+        if (m_store.getString(kRenderScaleKey) != m_options.renderScale)
+            m_store.setString(kRenderScaleKey, m_options.renderScale);
         return;
     }
     if (!m_store.hasKey(kRenderScaleKey)) return;
@@ -151,11 +154,20 @@ bool App::initPlatform() {
         e.id = id;
         e.position = position * engine::Renderer::get().pixelsPerWindowUnit();
         switch (phase) {
-            case engine::TouchPhase::Began: e.phase = engine::UiPointerPhase::Down; break;
-            case engine::TouchPhase::Moved: e.phase = engine::UiPointerPhase::Move; break;
-            case engine::TouchPhase::Ended: e.phase = engine::UiPointerPhase::Up; break;
-            case engine::TouchPhase::Canceled: e.phase = engine::UiPointerPhase::Cancel; break;
-            case engine::TouchPhase::Stationary: return engine::Engine::get().service<engine::UiSystem>().pointerOverUi(id);
+            case engine::TouchPhase::Began:
+                e.phase = engine::UiPointerPhase::Down;
+                break;
+            case engine::TouchPhase::Moved:
+                e.phase = engine::UiPointerPhase::Move;
+                break;
+            case engine::TouchPhase::Ended:
+                e.phase = engine::UiPointerPhase::Up;
+                break;
+            case engine::TouchPhase::Canceled:
+                e.phase = engine::UiPointerPhase::Cancel;
+                break;
+            case engine::TouchPhase::Stationary:
+                return engine::Engine::get().service<engine::UiSystem>().pointerOverUi(id);
         }
         return engine::Engine::get().service<engine::UiSystem>().handlePointer(e);
     });

@@ -61,7 +61,8 @@ void ConsoleOverlay::afterFrame() {
     const engine::FrameSummary s = engine::FrameStats::summarize(frames, from);
     std::string line = fmt::format("{:.0f} fps  {:.1f} ms (max {:.1f}) |", s.fps(), s.meanMs, s.maxMs);
     for (std::size_t k = 0; k < engine::kFrameSectionCount; ++k) {
-        if (s.meanSectionMs[k] >= 0.05f) line += fmt::format(" {} {:.1f}", engine::kFrameSectionNames[k], s.meanSectionMs[k]);
+        if (s.meanSectionMs[k] >= 0.05f)
+            line += fmt::format(" {} {:.1f}", engine::kFrameSectionNames[k], s.meanSectionMs[k]);
     }
     m_timing->setText(line);
 }

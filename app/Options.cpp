@@ -16,7 +16,8 @@ std::optional<float> parseRenderScale(std::string_view text) {
     if (text.empty() || text.size() > 8) return std::nullopt;
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.25f && value <= 1.0f)) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.25f && value <= 1.0f))
+        return std::nullopt;
     return value;
 }
 
@@ -81,7 +82,8 @@ Options parseOptions(int argc, char** argv, std::optional<int>& exitCode) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=') {
-            exitCode = badCommandLine(clipForMessage(arg.substr(0, arg.size() - 1)) + " wants a value (got an empty one)");
+            exitCode =
+                badCommandLine(clipForMessage(arg.substr(0, arg.size() - 1)) + " wants a value (got an empty one)");
             return o;
         }
     }

@@ -7,15 +7,15 @@
 namespace app {
 
 struct Options {
-    bool headless = false;       // null renderer and audio, fixed 1/60 s frames
-    std::string script;          // console script to run, then exit
-    std::string scene;           // scene to open instead of the first one
-    std::string dataDir;         // saved settings and log; default $XDG_DATA_HOME/dinostomp
-    std::string configUrl;       // remote configuration server; empty: built-in defaults
-    std::optional<int> frames;   // stop after this many frames
-    std::string window;          // window size "WxH" in screen units; empty: the saved size, else 1280x800
-    bool fullscreen = false;     // start in desktop full screen
-    std::string renderScale;     // "0.25".."1" or "auto"; empty: the saved choice, else automatic
+    bool headless = false;      // null renderer and audio, fixed 1/60 s frames
+    std::string script;         // console script to run, then exit
+    std::string scene;          // scene to open instead of the first one
+    std::string dataDir;        // saved settings and log; default $XDG_DATA_HOME/dinostomp
+    std::string configUrl;      // remote configuration server; empty: built-in defaults
+    std::optional<int> frames;  // stop after this many frames
+    std::string window;         // window size "WxH" in screen units; empty: the saved size, else 1280x800
+    bool fullscreen = false;    // start in desktop full screen
+    std::string renderScale;    // "0.25".."1" or "auto"; empty: the saved choice, else automatic
 };
 
 // A window size written "WxH" (e.g. "1280x800"), each side 320 to 16384; nothing for anything else.

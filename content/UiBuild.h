@@ -31,7 +31,8 @@ engine::GameObject* canvas(const std::string& name, int sortOrder = 0);
 engine::GameObject* rect(engine::GameObject& parent, const std::string& name, const glm::vec2& anchor,
                          const glm::vec2& position, const glm::vec2& size);
 // A rect filling its parent, inset by (left, bottom, right, top).
-engine::GameObject* fill(engine::GameObject& parent, const std::string& name, const glm::vec4& insets = glm::vec4(0.0f));
+engine::GameObject* fill(engine::GameObject& parent, const std::string& name,
+                         const glm::vec4& insets = glm::vec4(0.0f));
 // A solid or sprite image on an object.
 engine::Image* image(engine::GameObject& object, const glm::vec4& color, const engine::Sprite& sprite = {});
 // A rounded panel image (sliced).

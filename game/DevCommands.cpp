@@ -103,8 +103,8 @@ CommandResult setpos(const std::vector<std::string>& a) {
     DinoController* d = dino();
     if (!d) return CommandResult::fail("no dinosaur in this scene");
     // Yaw 0 faces +X (the models' forward); positive yaw turns clockwise seen from above.
-    const glm::vec3 facing = a.size() == 4 ? glm::vec3(std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw)))
-                                           : glm::vec3(0.0f);
+    const glm::vec3 facing =
+        a.size() == 4 ? glm::vec3(std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw))) : glm::vec3(0.0f);
     placeDino(*d, p, facing);
     return {};
 }

@@ -1,9 +1,12 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/camera/CameraStick.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
+#include "game/enemies/projectiles/BulletGenrator.h"
+#include "game/enemies/projectiles/BulletType.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/CityTaskScript.h"
@@ -13,9 +16,6 @@
 #include "game/level/Levelcompletepage.h"
 #include "game/level/PlayArea.h"
 #include "game/level/Text_Up.h"
-#include "game/camera/CameraStick.h"
-#include "game/enemies/projectiles/BulletGenrator.h"
-#include "game/enemies/projectiles/BulletType.h"
 
 namespace {
 
@@ -49,9 +49,8 @@ void registerGameStatics() {
         LevelMissionpage::reflectStatics(v);
         reflectSingleton(v, "mee", LevelMissionpage::mee);
     });
-    TypeRegistry::registerStatics("Text_Up", [](engine::FieldVisitor& v) {
-        reflectSingleton(v, "myScript", Text_Up::myScript);
-    });
+    TypeRegistry::registerStatics("Text_Up",
+                                  [](engine::FieldVisitor& v) { reflectSingleton(v, "myScript", Text_Up::myScript); });
     TypeRegistry::registerStatics("MenuScript", [](engine::FieldVisitor& v) {
         MenuScript::reflectStatics(v);
         reflectSingleton(v, "myScript", MenuScript::myScript);

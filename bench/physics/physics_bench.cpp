@@ -71,7 +71,8 @@ void BM_StepComponents(benchmark::State& state) {
     double manifolds = 0.0;
     for (auto _ : state) {
         if (step % kKickEvery == 0) {
-            for (int i = 0; i < kBodies; ++i) bodies[static_cast<std::size_t>(i)]->setVelocity(kick(i, step / kKickEvery));
+            for (int i = 0; i < kBodies; ++i)
+                bodies[static_cast<std::size_t>(i)]->setVelocity(kick(i, step / kKickEvery));
         }
         world.step(kDt);
         manifolds += world.bulletWorld().getDispatcher()->getNumManifolds();
@@ -101,7 +102,8 @@ void BM_StepBareBullet(benchmark::State& state) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shapes.back().get());
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
+        object->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
         object->setFriction(0.6f);
         object->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);

@@ -46,8 +46,7 @@ void BM_SetIntOneKey(benchmark::State& state) {
     int32_t value = 0;
     for (auto _ : state) store.setInt("coins", ++value);
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(durability == Store::Durability::PowerLoss ? "fsync every write"
-                                                              : "kill-safe");
+    state.SetLabel(durability == Store::Durability::PowerLoss ? "fsync every write" : "kill-safe");
 }
 BENCHMARK(BM_SetIntOneKey)
     ->Arg(static_cast<int>(Store::Durability::ProcessCrash))

@@ -101,7 +101,8 @@ void buildScenery(GameObject& root) {
         const float h = dice.range(160.0f, 260.0f);
         part(*s, "Mountain", Mesh::cone(), {x, h * 0.5f - 5.0f, 1150.0f + dice.range(0.0f, 150.0f)},
              {dice.range(260.0f, 380.0f), h, 260.0f}, {0.52f, 0.60f, 0.70f});
-        part(*s, "Snow", Mesh::cone(), {x, h - 5.0f - h * 0.1f, 1150.0f}, {60.0f, h * 0.2f, 60.0f}, {0.95f, 0.97f, 1.0f});
+        part(*s, "Snow", Mesh::cone(), {x, h - 5.0f - h * 0.1f, 1150.0f}, {60.0f, h * 0.2f, 60.0f},
+             {0.95f, 0.97f, 1.0f});
     }
     // Little islands and boats out at sea.
     for (int i = 0; i < 6; ++i) {
@@ -124,8 +125,8 @@ void arenaWall(GameObject& arena, const std::string& name, const vec3& center, c
     wallBox(arena, name, center, size);
     const vec3 stone(0.78f, 0.70f, 0.58f);
     part(arena, name + "Look", Mesh::box(), center, size, stone);
-    part(arena, name + "Band", Mesh::box(), center + vec3(0.0f, -size.y * 0.5f + 1.0f, 0.0f), size + vec3(0.4f, 0.0f, 0.4f) * 1.0f,
-         stone * 0.75f);
+    part(arena, name + "Band", Mesh::box(), center + vec3(0.0f, -size.y * 0.5f + 1.0f, 0.0f),
+         size + vec3(0.4f, 0.0f, 0.4f) * 1.0f, stone * 0.75f);
     const float length = alongX ? size.x : size.z;
     const int merlons = static_cast<int>(length / 9.0f);
     for (int i = 0; i < merlons; ++i) {
@@ -160,7 +161,8 @@ void buildArena(GameObject& root, CityEnvironment& env) {
                                          vec3(kArenaMinX, 0.0f, kArenaMaxZ), vec3(kArenaMaxX, 0.0f, kArenaMaxZ)};
     for (const vec3& p : corners) {
         wallBox(*arena, "Tower", p + vec3(0.0f, 12.0f, 0.0f), {12.0f, 24.0f, 12.0f});
-        part(*arena, "TowerLook", Mesh::cylinder(), p + vec3(0.0f, 12.0f, 0.0f), {14.0f, 12.0f, 14.0f}, {0.74f, 0.66f, 0.55f});
+        part(*arena, "TowerLook", Mesh::cylinder(), p + vec3(0.0f, 12.0f, 0.0f), {14.0f, 12.0f, 14.0f},
+             {0.74f, 0.66f, 0.55f});
         part(*arena, "TowerRoof", Mesh::cone(), p + vec3(0.0f, 29.0f, 0.0f), {17.0f, 10.0f, 17.0f}, c::kRoofRed);
         part(*arena, "FlagPole", Mesh::cylinder(), p + vec3(0.0f, 36.0f, 0.0f), {0.3f, 3.0f, 0.3f}, c::kMetalDark);
         part(*arena, "Flag", Mesh::box(), p + vec3(2.0f, 38.0f, 0.0f), {4.0f, 2.2f, 0.1f}, {0.98f, 0.80f, 0.15f});
@@ -171,7 +173,8 @@ void buildArena(GameObject& root, CityEnvironment& env) {
         wallBox(*arena, "GateTower", {x, 10.0f, kArenaMinZ}, {9.0f, 20.0f, 9.0f});
         part(*arena, "GateTowerLook", Mesh::box(), {x, 10.0f, kArenaMinZ}, {9.0f, 20.0f, 9.0f}, {0.74f, 0.66f, 0.55f});
         part(*arena, "GateTowerTop", Mesh::box(), {x, 20.6f, kArenaMinZ}, {10.4f, 1.2f, 10.4f}, {0.60f, 0.53f, 0.44f});
-        glowPart(*arena, "Torch", Mesh::sphere(), {x * 0.62f, 9.0f, kArenaMinZ - 3.0f}, vec3(1.0f), {1.0f, 0.65f, 0.2f});
+        glowPart(*arena, "Torch", Mesh::sphere(), {x * 0.62f, 9.0f, kArenaMinZ - 3.0f}, vec3(1.0f),
+                 {1.0f, 0.65f, 0.2f});
     }
     part(*arena, "Gate", Mesh::box(), {0.0f, 6.5f, kArenaMinZ - 2.3f}, {21.0f, 13.0f, 0.8f}, c::kWoodDark);
     for (float y : {2.5f, 6.5f, 10.5f}) {
@@ -190,7 +193,8 @@ void buildArena(GameObject& root, CityEnvironment& env) {
             const float y = 1.0f + 1.6f * static_cast<float>(tier);
             const vec3 size(3.0f, 1.6f, spanZ - 40.0f);
             wallBox(*arena, "Stand", {x, y * 0.5f + 0.4f, midZ}, {3.0f, y + 0.8f, spanZ - 40.0f});
-            part(*arena, "StandLook", Mesh::box(), {x, y * 0.5f + 0.4f, midZ}, {size.x, y + 0.8f, size.z}, {0.70f, 0.66f, 0.60f});
+            part(*arena, "StandLook", Mesh::box(), {x, y * 0.5f + 0.4f, midZ}, {size.x, y + 0.8f, size.z},
+                 {0.70f, 0.66f, 0.60f});
             part(*arena, "Seats", Mesh::box(), {x, y + 0.95f, midZ}, {2.4f, 0.3f, size.z - 2.0f},
                  seats[static_cast<std::size_t>(tier + (side > 0.0f ? 1 : 0)) % seats.size()]);
         }
@@ -217,7 +221,8 @@ void buildArena(GameObject& root, CityEnvironment& env) {
     part(*crate, "Stencil", Mesh::box(), {0.0f, 1.0f, -1.52f}, {2.4f, 0.6f, 0.05f}, {0.95f, 0.85f, 0.30f});
     for (float z : {-0.7f, 0.7f}) {
         GameObject* gun = group(*crate, "Gun", {0.0f, 2.25f, z}, {0.0f, z > 0.0f ? 8.0f : -6.0f, 0.0f});
-        part(*gun, "Barrel", Mesh::cylinder(), {0.8f, 0.0f, 0.0f}, {0.22f, 1.4f, 0.22f}, c::kMetalDark, {0.0f, 0.0f, 90.0f});
+        part(*gun, "Barrel", Mesh::cylinder(), {0.8f, 0.0f, 0.0f}, {0.22f, 1.4f, 0.22f}, c::kMetalDark,
+             {0.0f, 0.0f, 90.0f});
         part(*gun, "Body", Mesh::box(), {-0.8f, 0.0f, 0.0f}, {1.6f, 0.5f, 0.4f}, {0.22f, 0.22f, 0.25f});
         part(*gun, "Stock", Mesh::box(), {-1.9f, -0.1f, 0.0f}, {0.8f, 0.45f, 0.3f}, c::kWoodDark);
     }

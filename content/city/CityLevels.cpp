@@ -133,12 +133,13 @@ void readPlacements(const json& doc, CityLevelLayout& out, const std::string& la
         }
         const auto pos = readVec3(e.value("position", json()));
         if (!pos) {
-            engine::logWarn("level", "{}: placement {} ({}) has no position of three numbers, skipped", label, i, p.prefab);
+            engine::logWarn("level", "{}: placement {} ({}) has no position of three numbers, skipped", label, i,
+                            p.prefab);
             continue;
         }
         if (!insideCity(*pos)) {
-            engine::logWarn("level", "{}: placement {} ({}) at ({}, {}) lies outside the city, skipped", label, i, p.prefab,
-                            pos->x, pos->z);
+            engine::logWarn("level", "{}: placement {} ({}) at ({}, {}) lies outside the city, skipped", label, i,
+                            p.prefab, pos->x, pos->z);
             continue;
         }
         p.position = *pos;
@@ -153,8 +154,8 @@ void readPlacements(const json& doc, CityLevelLayout& out, const std::string& la
             if (scale->is_number() && scale->get<float>() > 0.05f && scale->get<float>() < 20.0f) {
                 p.scale = scale->get<float>();
             } else {
-                engine::logWarn("level", "{}: placement {} ({}) scale must be a number in (0.05, 20), using 1", label, i,
-                                p.prefab);
+                engine::logWarn("level", "{}: placement {} ({}) scale must be a number in (0.05, 20), using 1", label,
+                                i, p.prefab);
             }
         }
         if (const auto variant = e.find("variant"); variant != e.end()) {
@@ -266,8 +267,8 @@ void readSpawns(const json& doc, CityLevelLayout& out, const std::string& label)
 GameObject* slab(GameObject& parent, const char* name, const glm::vec2& center, const glm::vec2& size, float top,
                  const vec3& color) {
     const float thickness = 0.04f;
-    return city::part(parent, name, Mesh::box(), {center.x, top - thickness * 0.5f, center.y}, {size.x, thickness, size.y},
-                      color);
+    return city::part(parent, name, Mesh::box(), {center.x, top - thickness * 0.5f, center.y},
+                      {size.x, thickness, size.y}, color);
 }
 
 struct Rect {
@@ -298,8 +299,9 @@ void buildRoad(GameObject& streets, const CityGroundPatch& g, const std::vector<
         const float z = northSouth ? g.center.y + t : g.center.y;
         bool crossing = false;
         for (const Rect& r : roads) {
-            const bool own = northSouth ? std::abs((r.x0 + r.x1) * 0.5f - g.center.x) < 0.01f && r.z1 - r.z0 >= length - 0.01f
-                                        : std::abs((r.z0 + r.z1) * 0.5f - g.center.y) < 0.01f && r.x1 - r.x0 >= length - 0.01f;
+            const bool own = northSouth
+                                 ? std::abs((r.x0 + r.x1) * 0.5f - g.center.x) < 0.01f && r.z1 - r.z0 >= length - 0.01f
+                                 : std::abs((r.z0 + r.z1) * 0.5f - g.center.y) < 0.01f && r.x1 - r.x0 >= length - 0.01f;
             if (!own && r.contains(x, z)) {
                 crossing = true;
                 break;
@@ -342,10 +344,12 @@ void buildPatch(GameObject& streets, const CityGroundPatch& g, const std::vector
     } else if (g.kind == "fountain") {
         const float d = std::min(g.size.x, g.size.y);
         city::part(streets, "FountainRim", Mesh::cylinder(), {g.center.x, 0.5f, g.center.y}, {d, 0.5f, d}, c::kStone);
-        city::part(streets, "FountainWater", Mesh::cylinder(), {g.center.x, 0.55f, g.center.y}, {d - 1.2f, 0.5f, d - 1.2f},
-                   vec3(0.35f, 0.70f, 0.92f));
-        city::part(streets, "FountainColumn", Mesh::cylinder(), {g.center.x, 2.0f, g.center.y}, {1.2f, 2.0f, 1.2f}, c::kStone);
-        city::part(streets, "FountainBowl", Mesh::sphere(), {g.center.x, 3.8f, g.center.y}, {4.0f, 1.0f, 4.0f}, c::kStone);
+        city::part(streets, "FountainWater", Mesh::cylinder(), {g.center.x, 0.55f, g.center.y},
+                   {d - 1.2f, 0.5f, d - 1.2f}, vec3(0.35f, 0.70f, 0.92f));
+        city::part(streets, "FountainColumn", Mesh::cylinder(), {g.center.x, 2.0f, g.center.y}, {1.2f, 2.0f, 1.2f},
+                   c::kStone);
+        city::part(streets, "FountainBowl", Mesh::sphere(), {g.center.x, 3.8f, g.center.y}, {4.0f, 1.0f, 4.0f},
+                   c::kStone);
         city::glowPart(streets, "FountainJet", Mesh::sphere(), {g.center.x, 4.8f, g.center.y}, {1.0f, 2.0f, 1.0f},
                        vec3(0.75f, 0.90f, 1.0f));
     } else {
@@ -404,7 +408,9 @@ const CityLevelLayout& cityLevelLayout(int level) {
     return *slot;
 }
 
-std::string cityLevelResourceName(int level) { return fmt::format("Levels/City{:02}", std::clamp(level, 1, kCityLevels)); }
+std::string cityLevelResourceName(int level) {
+    return fmt::format("Levels/City{:02}", std::clamp(level, 1, kCityLevels));
+}
 
 void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
     ensurePrefabs();

@@ -98,8 +98,8 @@ engine::ParticleSettings sparkSettings() {
     return s;
 }
 
-engine::GameObject* emitter(engine::GameObject& parent, const std::string& name, const engine::ParticleSettings& settings,
-                            const glm::vec3& position) {
+engine::GameObject* emitter(engine::GameObject& parent, const std::string& name,
+                            const engine::ParticleSettings& settings, const glm::vec3& position) {
     // The emitter's cone runs along +Z: tip it up so flames and smoke rise.
     engine::GameObject* go = group(parent, name, position, {-90.0f, 0.0f, 0.0f});
     go->addComponent<engine::ParticleEmitter>(settings);

@@ -46,10 +46,11 @@ engine::GameObject* part(engine::GameObject& parent, const std::string& name, st
 // The same with a glowing colour (lamps, windows at dusk, the health pick-up).
 engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name,
                              std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
-                             const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg = glm::vec3(0.0f));
+                             const glm::vec3& scale, const glm::vec3& color,
+                             const glm::vec3& eulerDeg = glm::vec3(0.0f));
 // An empty child at a local pose (a pivot or a group).
-engine::GameObject* group(engine::GameObject& parent, const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
-                          const glm::vec3& eulerDeg = glm::vec3(0.0f));
+engine::GameObject* group(engine::GameObject& parent, const std::string& name,
+                          const glm::vec3& position = glm::vec3(0.0f), const glm::vec3& eulerDeg = glm::vec3(0.0f));
 
 // Looping flames rising from a patch `radius` metres across.
 engine::ParticleSettings fireSettings(float radius, float height);
@@ -58,8 +59,8 @@ engine::ParticleSettings smokeSettings(float radius, float height);
 // Looping blue-white electric sparks.
 engine::ParticleSettings sparkSettings();
 // An emitter child (a fire, smoke or sparks) at a local position, pointing up.
-engine::GameObject* emitter(engine::GameObject& parent, const std::string& name, const engine::ParticleSettings& settings,
-                            const glm::vec3& position);
+engine::GameObject* emitter(engine::GameObject& parent, const std::string& name,
+                            const engine::ParticleSettings& settings, const glm::vec3& position);
 
 // A small deterministic random sequence (same seed, same city).
 class Dice {

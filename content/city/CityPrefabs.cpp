@@ -40,7 +40,8 @@ GameObject* wreck(GameObject& root, float radius, float height, const std::vecto
     GameObject* w = group(root, "Wreck");
     for (std::size_t i = 0; i < firePoints.size(); ++i) {
         emitter(*w, "Fire", city::fireSettings(radius, height), firePoints[i]);
-        if (i == 0) emitter(*w, "Smoke", city::smokeSettings(radius, height * 3.0f), firePoints[i] + vec3(0.0f, height, 0.0f));
+        if (i == 0)
+            emitter(*w, "Smoke", city::smokeSettings(radius, height * 3.0f), firePoints[i] + vec3(0.0f, height, 0.0f));
     }
     for (const auto& [pos, size] : charred) part(*w, "Charred", Mesh::box(), pos, size, c::kCharred);
     w->setActive(false);
@@ -49,7 +50,8 @@ GameObject* wreck(GameObject& root, float radius, float height, const std::vecto
 
 void buildPalm(GameObject& root) {
     prepareRoot(root, "Tree_Palm", layers::kProps);
-    root.addComponent<engine::CapsuleCollider>(1.0f, 15.0f, engine::CapsuleCollider::Direction::Y, vec3(0.0f, 7.5f, 0.0f));
+    root.addComponent<engine::CapsuleCollider>(1.0f, 15.0f, engine::CapsuleCollider::Direction::Y,
+                                               vec3(0.0f, 7.5f, 0.0f));
     // A gently curving trunk of tapering rings.
     vec3 top(0.0f);
     for (int i = 0; i < 5; ++i) {
@@ -64,7 +66,8 @@ void buildPalm(GameObject& root) {
     part(*crown, "Crown", Mesh::sphere(), {0.0f, 0.0f, 0.0f}, {1.6f, 1.2f, 1.6f}, c::kLeaf * 0.8f);
     for (int k = 0; k < 7; ++k) {
         const float yaw = 360.0f / 7.0f * static_cast<float>(k) + 10.0f;
-        GameObject* frond = group(*crown, "Frond", {0.0f, 0.2f, 0.0f}, {18.0f + 6.0f * static_cast<float>(k % 2), yaw, 0.0f});
+        GameObject* frond =
+            group(*crown, "Frond", {0.0f, 0.2f, 0.0f}, {18.0f + 6.0f * static_cast<float>(k % 2), yaw, 0.0f});
         const vec3 green = k % 2 == 0 ? c::kLeaf : c::kLeafLight;
         part(*frond, "PaintLeaf", Mesh::box(), {0.0f, 0.0f, 2.6f}, {1.7f, 0.22f, 5.2f}, green);
         GameObject* tip = group(*frond, "Tip", {0.0f, 0.0f, 5.0f}, {28.0f, 0.0f, 0.0f});
@@ -79,7 +82,8 @@ void buildPalm(GameObject& root) {
 
 void buildBigTree(GameObject& root) {
     prepareRoot(root, "Tree_Big", layers::kProps);
-    root.addComponent<engine::CapsuleCollider>(1.5f, 14.0f, engine::CapsuleCollider::Direction::Y, vec3(0.0f, 7.0f, 0.0f));
+    root.addComponent<engine::CapsuleCollider>(1.5f, 14.0f, engine::CapsuleCollider::Direction::Y,
+                                               vec3(0.0f, 7.0f, 0.0f));
     part(root, "Trunk", Mesh::cylinder(), {0.0f, 3.5f, 0.0f}, {1.6f, 3.5f, 1.6f}, c::kTrunk);
     part(root, "Branch", Mesh::cylinder(), {0.9f, 6.5f, 0.0f}, {0.6f, 1.5f, 0.6f}, c::kTrunk, {0.0f, 0.0f, -35.0f});
     part(root, "PaintLeaf", Mesh::sphere(), {0.0f, 10.0f, 0.0f}, {9.0f, 7.0f, 9.0f}, c::kLeaf);
@@ -93,14 +97,16 @@ void buildHouse(GameObject& root) {
     prepareRoot(root, "House", layers::kProps);
     root.addComponent<engine::BoxCollider>(vec3(16.0f, 19.0f, 14.0f), vec3(0.0f, 9.5f, 0.0f));
     wreck(root, 2.2f, 5.0f, {{-4.0f, 15.5f, -2.0f}, {4.5f, 13.0f, 3.0f}, {0.0f, 6.0f, -7.3f}},
-          {{{-3.5f, 16.2f, -2.6f}, {6.0f, 0.7f, 5.0f}}, {{4.0f, 14.6f, 3.6f}, {5.0f, 0.7f, 4.0f}},
+          {{{-3.5f, 16.2f, -2.6f}, {6.0f, 0.7f, 5.0f}},
+           {{4.0f, 14.6f, 3.6f}, {5.0f, 0.7f, 4.0f}},
            {{2.0f, 7.0f, -7.1f}, {5.0f, 5.0f, 0.4f}}});
     const vec3 walls(0.96f, 0.88f, 0.70f);
     part(root, "PaintWalls", Mesh::box(), {0.0f, 6.0f, 0.0f}, {16.0f, 12.0f, 14.0f}, walls);
     // Gable walls: a square prism on its edge, half of it sunk into the walls below.
     part(root, "PaintWalls", Mesh::box(), {0.0f, 12.0f, 0.0f}, {15.9f, 9.9f, 9.9f}, walls, {45.0f, 0.0f, 0.0f});
     part(root, "PaintRoof", Mesh::box(), {0.0f, 15.68f, 3.68f}, {17.4f, 0.5f, 11.0f}, c::kRoofRed, {45.0f, 0.0f, 0.0f});
-    part(root, "PaintRoof", Mesh::box(), {0.0f, 15.68f, -3.68f}, {17.4f, 0.5f, 11.0f}, c::kRoofRed, {-45.0f, 0.0f, 0.0f});
+    part(root, "PaintRoof", Mesh::box(), {0.0f, 15.68f, -3.68f}, {17.4f, 0.5f, 11.0f}, c::kRoofRed,
+         {-45.0f, 0.0f, 0.0f});
     part(root, "Chimney", Mesh::box(), {4.5f, 17.0f, 2.5f}, {1.6f, 4.5f, 1.6f}, {0.62f, 0.36f, 0.30f});
     part(root, "Base", Mesh::box(), {0.0f, 0.4f, 0.0f}, {16.4f, 0.8f, 14.4f}, c::kStone);
     // Door with a little porch roof.
@@ -155,7 +161,8 @@ void buildOilTanker(GameObject& root) {
     part(root, "SideWindow", Mesh::box(), {0.0f, 3.4f, 5.6f}, {3.05f, 1.1f, 1.6f}, c::kGlassDark);
     glowPart(root, "Headlight", Mesh::box(), {-1.1f, 1.9f, 6.92f}, {0.6f, 0.4f, 0.1f}, {1.0f, 0.95f, 0.7f});
     glowPart(root, "Headlight", Mesh::box(), {1.1f, 1.9f, 6.92f}, {0.6f, 0.4f, 0.1f}, {1.0f, 0.95f, 0.7f});
-    part(root, "Tank", Mesh::cylinder(), {0.0f, 3.3f, -1.6f}, {3.1f, 4.6f, 3.1f}, {0.85f, 0.87f, 0.90f}, {90.0f, 0.0f, 0.0f});
+    part(root, "Tank", Mesh::cylinder(), {0.0f, 3.3f, -1.6f}, {3.1f, 4.6f, 3.1f}, {0.85f, 0.87f, 0.90f},
+         {90.0f, 0.0f, 0.0f});
     part(root, "TankEnd", Mesh::sphere(), {0.0f, 3.3f, -6.2f}, {3.1f, 3.1f, 1.0f}, {0.80f, 0.82f, 0.86f});
     part(root, "TankEnd", Mesh::sphere(), {0.0f, 3.3f, 3.0f}, {3.1f, 3.1f, 1.0f}, {0.80f, 0.82f, 0.86f});
     part(root, "PaintStripe", Mesh::cylinder(), {0.0f, 3.3f, -1.6f}, {3.16f, 1.0f, 3.16f}, {0.95f, 0.60f, 0.10f},
@@ -164,7 +171,8 @@ void buildOilTanker(GameObject& root) {
     for (float z : {5.0f, -2.6f, -4.6f}) {
         for (float x : {-1.35f, 1.35f}) {
             part(root, "Wheel", Mesh::cylinder(), {x, 0.75f, z}, {1.5f, 0.25f, 1.5f}, c::kTyre, {0.0f, 0.0f, 90.0f});
-            part(root, "Hub", Mesh::cylinder(), {x * 1.1f, 0.75f, z}, {0.6f, 0.05f, 0.6f}, c::kMetal, {0.0f, 0.0f, 90.0f});
+            part(root, "Hub", Mesh::cylinder(), {x * 1.1f, 0.75f, z}, {0.6f, 0.05f, 0.6f}, c::kMetal,
+                 {0.0f, 0.0f, 90.0f});
         }
     }
 }
@@ -174,7 +182,8 @@ void buildWoodenBox(GameObject& root) {
     prepareRoot(root, "wood", layers::kProps);
     root.addComponent<engine::BoxCollider>(vec3(3.5f), vec3(0.0f, 1.75f, 0.0f));
     part(root, "Body", Mesh::box(), {0.0f, 1.75f, 0.0f}, vec3(3.5f), c::kWood);
-    for (float y : {0.2f, 1.75f, 3.3f}) part(root, "Band", Mesh::box(), {0.0f, y, 0.0f}, {3.62f, 0.35f, 3.62f}, c::kWoodDark);
+    for (float y : {0.2f, 1.75f, 3.3f})
+        part(root, "Band", Mesh::box(), {0.0f, y, 0.0f}, {3.62f, 0.35f, 3.62f}, c::kWoodDark);
     part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {0.4f, 3.62f, 3.62f}, c::kWoodDark);
     part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {3.62f, 3.62f, 0.4f}, c::kWoodDark);
 }
@@ -182,7 +191,8 @@ void buildWoodenBox(GameObject& root) {
 // A 10 m street lamp; its arm reaches over the road along +z.
 void buildStreetLight(GameObject& root) {
     prepareRoot(root, "StreetLight", layers::kProps);
-    root.addComponent<engine::CapsuleCollider>(0.4f, 10.0f, engine::CapsuleCollider::Direction::Y, vec3(0.0f, 5.0f, 0.0f));
+    root.addComponent<engine::CapsuleCollider>(0.4f, 10.0f, engine::CapsuleCollider::Direction::Y,
+                                               vec3(0.0f, 5.0f, 0.0f));
     part(root, "Foot", Mesh::cylinder(), {0.0f, 0.4f, 0.0f}, {0.8f, 0.4f, 0.8f}, c::kMetalDark);
     part(root, "Pole", Mesh::cylinder(), {0.0f, 5.0f, 0.0f}, {0.35f, 5.0f, 0.35f}, {0.25f, 0.38f, 0.36f});
     part(root, "Arm", Mesh::box(), {0.0f, 9.8f, 1.1f}, {0.25f, 0.25f, 2.4f}, {0.25f, 0.38f, 0.36f});
@@ -203,8 +213,10 @@ void buildFan(GameObject& root) {
     part(*blades, "Hub", Mesh::sphere(), {0.0f, 0.0f, 0.0f}, vec3(0.9f), {0.85f, 0.25f, 0.25f});
     for (int k = 0; k < 4; ++k) {
         GameObject* arm = group(*blades, "Arm", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f * static_cast<float>(k)});
-        part(*arm, "Blade", Mesh::box(), {0.0f, 2.4f, 0.0f}, {0.9f, 4.2f, 0.12f}, {0.97f, 0.97f, 0.95f}, {0.0f, 15.0f, 0.0f});
-        part(*arm, "BladeTip", Mesh::box(), {0.0f, 4.3f, 0.0f}, {0.92f, 0.5f, 0.14f}, {0.85f, 0.25f, 0.25f}, {0.0f, 15.0f, 0.0f});
+        part(*arm, "Blade", Mesh::box(), {0.0f, 2.4f, 0.0f}, {0.9f, 4.2f, 0.12f}, {0.97f, 0.97f, 0.95f},
+             {0.0f, 15.0f, 0.0f});
+        part(*arm, "BladeTip", Mesh::box(), {0.0f, 4.3f, 0.0f}, {0.92f, 0.5f, 0.14f}, {0.85f, 0.25f, 0.25f},
+             {0.0f, 15.0f, 0.0f});
     }
 }
 
@@ -222,7 +234,8 @@ void buildElectricBox(GameObject& root) {
     part(*box, "Lid", Mesh::box(), {0.0f, 3.45f, 0.0f}, {3.0f, 0.15f, 1.8f}, body * 0.75f);
     part(*box, "DoorSeam", Mesh::box(), {0.0f, 1.85f, -0.81f}, {0.08f, 2.8f, 0.05f}, body * 0.5f);
     part(*box, "Sign", Mesh::box(), {0.7f, 2.5f, -0.82f}, {0.8f, 0.7f, 0.05f}, {1.0f, 0.85f, 0.1f});
-    part(*box, "Bolt", Mesh::box(), {0.7f, 2.5f, -0.85f}, {0.12f, 0.5f, 0.04f}, {0.1f, 0.1f, 0.1f}, {0.0f, 0.0f, 25.0f});
+    part(*box, "Bolt", Mesh::box(), {0.7f, 2.5f, -0.85f}, {0.12f, 0.5f, 0.04f}, {0.1f, 0.1f, 0.1f},
+         {0.0f, 0.0f, 25.0f});
     for (int i = 0; i < 3; ++i) {
         part(*box, "Vent", Mesh::box(), {-0.7f, 1.0f + 0.3f * static_cast<float>(i), -0.82f}, {0.9f, 0.1f, 0.05f},
              body * 0.55f);
@@ -237,7 +250,8 @@ std::shared_ptr<engine::AnimationClip> personClip(const std::string& name, float
 // A 2.2 m civilian facing +z. "Body" pivots at the feet so the death clip tips the whole person over.
 void buildPerson(GameObject& root) {
     prepareRoot(root, "People", layers::kPeople);
-    root.addComponent<engine::CapsuleCollider>(0.45f, 2.2f, engine::CapsuleCollider::Direction::Y, vec3(0.0f, 1.1f, 0.0f));
+    root.addComponent<engine::CapsuleCollider>(0.45f, 2.2f, engine::CapsuleCollider::Direction::Y,
+                                               vec3(0.0f, 1.1f, 0.0f));
     GameObject* body = group(root, "Body");
     const vec3 shirt(0.25f, 0.55f, 0.85f);
     const vec3 trousers(0.22f, 0.24f, 0.35f);
@@ -252,7 +266,8 @@ void buildPerson(GameObject& root) {
     part(*body, "PaintShirt", Mesh::box(), {0.0f, 1.42f, 0.0f}, {0.76f, 0.84f, 0.42f}, shirt);
     part(*body, "Head", Mesh::sphere(), {0.0f, 2.0f, 0.0f}, vec3(0.46f), c::kSkin);
     part(*body, "PaintHair", Mesh::sphere(), {0.0f, 2.12f, -0.04f}, {0.5f, 0.3f, 0.5f}, {0.30f, 0.18f, 0.10f});
-    for (float x : {-0.09f, 0.09f}) part(*body, "Eye", Mesh::sphere(), {x, 2.02f, 0.21f}, vec3(0.07f), {0.05f, 0.05f, 0.05f});
+    for (float x : {-0.09f, 0.09f})
+        part(*body, "Eye", Mesh::sphere(), {x, 2.02f, 0.21f}, vec3(0.07f), {0.05f, 0.05f, 0.05f});
 
     auto idle = personClip("Idle", 2.0f, engine::WrapMode::Loop);
     for (const char* arm : {"Body/ArmL", "Body/ArmR"}) {
@@ -282,8 +297,10 @@ void buildPerson(GameObject& root) {
     sm->addState("Die", die);
     sm->addBool("Walking");
     sm->addTrigger("DieAnim");
-    sm->addTransition({.from = engine::StateMachine::kAnyState, .to = "Die",
-                       .conditions = {engine::AnimCondition::trigger("DieAnim")}, .fadeDuration = 0.1f});
+    sm->addTransition({.from = engine::StateMachine::kAnyState,
+                       .to = "Die",
+                       .conditions = {engine::AnimCondition::trigger("DieAnim")},
+                       .fadeDuration = 0.1f});
     sm->addTransition({.from = "Idle", .to = "Walk", .conditions = {engine::AnimCondition::isTrue("Walking")}});
     sm->addTransition({.from = "Walk", .to = "Idle", .conditions = {engine::AnimCondition::isFalse("Walking")}});
     root.addComponent<PeopleRunning>();
@@ -298,7 +315,8 @@ void buildCar(GameObject& root) {
     part(root, "PaintBody", Mesh::box(), {0.0f, 0.8f, 0.0f}, {2.0f, 0.8f, 4.4f}, paint);
     part(root, "PaintBody", Mesh::box(), {0.0f, 1.5f, -0.3f}, {1.8f, 0.75f, 2.4f}, paint);
     part(root, "Windows", Mesh::box(), {0.0f, 1.52f, -0.3f}, {1.84f, 0.52f, 2.1f}, c::kGlassDark);
-    part(root, "Windscreen", Mesh::box(), {0.0f, 1.5f, 0.92f}, {1.6f, 0.55f, 0.1f}, c::kGlassDark, {-20.0f, 0.0f, 0.0f});
+    part(root, "Windscreen", Mesh::box(), {0.0f, 1.5f, 0.92f}, {1.6f, 0.55f, 0.1f}, c::kGlassDark,
+         {-20.0f, 0.0f, 0.0f});
     part(root, "Bumper", Mesh::box(), {0.0f, 0.5f, 2.25f}, {2.05f, 0.3f, 0.2f}, c::kMetal);
     part(root, "Bumper", Mesh::box(), {0.0f, 0.5f, -2.25f}, {2.05f, 0.3f, 0.2f}, c::kMetal);
     for (float x : {-0.65f, 0.65f}) {
@@ -308,7 +326,8 @@ void buildCar(GameObject& root) {
     for (float z : {-1.45f, 1.45f}) {
         for (float x : {-0.95f, 0.95f}) {
             part(root, "Wheel", Mesh::cylinder(), {x, 0.4f, z}, {0.8f, 0.15f, 0.8f}, c::kTyre, {0.0f, 0.0f, 90.0f});
-            part(root, "Hub", Mesh::cylinder(), {x * 1.08f, 0.4f, z}, {0.38f, 0.04f, 0.38f}, c::kMetal, {0.0f, 0.0f, 90.0f});
+            part(root, "Hub", Mesh::cylinder(), {x * 1.08f, 0.4f, z}, {0.38f, 0.04f, 0.38f}, c::kMetal,
+                 {0.0f, 0.0f, 90.0f});
         }
     }
 }
@@ -342,7 +361,8 @@ void buildWall(GameObject& root) {
         const float off = row % 2 == 0 ? 0.0f : 1.0f;
         for (int k = 0; k < 3; ++k) {
             const float x = -2.5f + 2.5f * static_cast<float>(k) + off * 0.5f;
-            part(root, "Brick", Mesh::box(), {x, 0.6f + static_cast<float>(row), 0.0f}, {1.6f, 0.6f, 1.04f}, brick * 0.82f);
+            part(root, "Brick", Mesh::box(), {x, 0.6f + static_cast<float>(row), 0.0f}, {1.6f, 0.6f, 1.04f},
+                 brick * 0.82f);
         }
     }
 }
@@ -389,7 +409,8 @@ void buildApartment(GameObject& root) {
         part(root, "Windows", Mesh::box(), {0.0f, y, 0.0f}, {18.0f, 1.8f, 18.2f}, c::kGlass * 0.8f);
         part(root, "Ledge", Mesh::box(), {0.0f, y - 1.2f, 0.0f}, {22.3f, 0.3f, 18.3f}, body * 1.08f);
     }
-    for (float x : {-6.0f, 0.0f, 6.0f}) part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body);
+    for (float x : {-6.0f, 0.0f, 6.0f})
+        part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body);
     part(root, "Parapet", Mesh::box(), {0.0f, 30.4f, 0.0f}, {22.6f, 0.8f, 18.6f}, body * 0.8f);
     part(root, "Door", Mesh::box(), {0.0f, 1.8f, -9.05f}, {4.0f, 3.6f, 0.2f}, c::kWoodDark);
     part(root, "Awning", Mesh::box(), {0.0f, 3.9f, -9.8f}, {6.0f, 0.3f, 1.8f}, {0.20f, 0.45f, 0.40f});
@@ -403,7 +424,8 @@ void buildWarehouse(GameObject& root) {
     const vec3 body(0.55f, 0.62f, 0.70f);
     part(root, "PaintBody", Mesh::box(), {0.0f, 6.0f, 0.0f}, size, body);
     for (int i = 0; i < 7; ++i) {
-        part(root, "Rib", Mesh::box(), {-13.5f + 4.5f * static_cast<float>(i), 6.0f, 0.0f}, {0.5f, 12.0f, 20.3f}, body * 0.85f);
+        part(root, "Rib", Mesh::box(), {-13.5f + 4.5f * static_cast<float>(i), 6.0f, 0.0f}, {0.5f, 12.0f, 20.3f},
+             body * 0.85f);
     }
     part(root, "Roof", Mesh::box(), {0.0f, 12.3f, 0.0f}, {30.8f, 0.6f, 20.8f}, {0.45f, 0.47f, 0.50f});
     part(root, "Skylight", Mesh::box(), {0.0f, 12.7f, 0.0f}, {20.0f, 0.3f, 3.0f}, c::kGlass);
@@ -421,8 +443,8 @@ void buildShop(GameObject& root) {
     part(root, "Shopfront", Mesh::box(), {0.0f, 2.2f, -6.05f}, {12.0f, 3.4f, 0.2f}, c::kGlass);
     for (int i = 0; i < 6; ++i) {
         const vec3 stripe = i % 2 == 0 ? vec3(0.90f, 0.25f, 0.25f) : vec3(0.98f, 0.98f, 0.95f);
-        part(root, "PaintAwning", Mesh::box(), {-6.67f + 2.67f * static_cast<float>(i), 4.5f, -7.2f}, {2.67f, 0.3f, 2.6f},
-             stripe, {-15.0f, 0.0f, 0.0f});
+        part(root, "PaintAwning", Mesh::box(), {-6.67f + 2.67f * static_cast<float>(i), 4.5f, -7.2f},
+             {2.67f, 0.3f, 2.6f}, stripe, {-15.0f, 0.0f, 0.0f});
     }
     part(root, "Sign", Mesh::box(), {0.0f, 6.4f, -6.15f}, {9.0f, 1.6f, 0.2f}, {0.20f, 0.40f, 0.75f});
     glowPart(root, "SignText", Mesh::box(), {0.0f, 6.4f, -6.28f}, {7.0f, 0.5f, 0.05f}, {1.0f, 0.95f, 0.6f});
@@ -471,8 +493,9 @@ void buildFlowerbed(GameObject& root) {
     part(root, "Soil", Mesh::box(), {0.0f, 0.5f, 0.0f}, {5.4f, 0.3f, 2.4f}, {0.40f, 0.27f, 0.17f});
     const std::array<vec3, 3> petals = {vec3(0.98f, 0.35f, 0.40f), vec3(1.0f, 0.85f, 0.25f), vec3(0.70f, 0.45f, 0.95f)};
     for (int i = 0; i < 6; ++i) {
-        part(root, "Flower", Mesh::sphere(), {-2.2f + 0.88f * static_cast<float>(i), 0.85f, (i % 2 == 0 ? -0.5f : 0.5f)},
-             vec3(0.7f), petals[static_cast<std::size_t>(i) % petals.size()]);
+        part(root, "Flower", Mesh::sphere(),
+             {-2.2f + 0.88f * static_cast<float>(i), 0.85f, (i % 2 == 0 ? -0.5f : 0.5f)}, vec3(0.7f),
+             petals[static_cast<std::size_t>(i) % petals.size()]);
     }
 }
 
@@ -543,7 +566,9 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Shirt", {0.35f, 0.75f, 0.45f}}, {"Trousers", {0.25f, 0.25f, 0.25f}}, {"Hair", {0.55f, 0.25f, 0.10f}}}},
           {{{"Shirt", {0.80f, 0.45f, 0.85f}}, {"Trousers", {0.15f, 0.15f, 0.20f}}, {"Hair", {0.20f, 0.12f, 0.08f}}}}}},
         {"Robot",
-         {{{{"Armor", {0.95f, 0.75f, 0.15f}}}}, {{{"Armor", {0.85f, 0.22f, 0.20f}}}}, {{{"Armor", {0.25f, 0.50f, 0.90f}}}}}},
+         {{{{"Armor", {0.95f, 0.75f, 0.15f}}}},
+          {{{"Armor", {0.85f, 0.22f, 0.20f}}}},
+          {{{"Armor", {0.25f, 0.50f, 0.90f}}}}}},
         {"Electric_Boxes", {{{{"Body", {0.45f, 0.62f, 0.52f}}}}, {{{"Body", {0.60f, 0.62f, 0.66f}}}}}},
         {"Tree_Big",
          {{{{"Leaf", {0.28f, 0.62f, 0.22f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
@@ -563,9 +588,13 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Body", {0.70f, 0.80f, 0.85f}}, {"Pier", {0.70f, 0.80f, 0.85f}}}},
           {{{"Body", {0.95f, 0.88f, 0.65f}}, {"Pier", {0.95f, 0.88f, 0.65f}}}}}},
         {"Building_Warehouse",
-         {{{{"Body", {0.55f, 0.62f, 0.70f}}}}, {{{"Body", {0.70f, 0.58f, 0.45f}}}}, {{{"Body", {0.50f, 0.62f, 0.52f}}}}}},
+         {{{{"Body", {0.55f, 0.62f, 0.70f}}}},
+          {{{"Body", {0.70f, 0.58f, 0.45f}}}},
+          {{{"Body", {0.50f, 0.62f, 0.52f}}}}}},
         {"Building_Shop",
-         {{{{"Body", {0.98f, 0.92f, 0.80f}}}}, {{{"Body", {0.85f, 0.93f, 0.98f}}}}, {{{"Body", {0.98f, 0.85f, 0.85f}}}}}},
+         {{{{"Body", {0.98f, 0.92f, 0.80f}}}},
+          {{{"Body", {0.85f, 0.93f, 0.98f}}}},
+          {{{"Body", {0.98f, 0.85f, 0.85f}}}}}},
     };
     return table;
 }

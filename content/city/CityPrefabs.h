@@ -18,8 +18,8 @@ namespace content {
 // The smashable kinds; each is both the template name and the root's tag.
 inline const std::vector<std::string>& citySmashableNames() {
     static const std::vector<std::string> names = {
-        "Tree_Palm", "Tree_Big", "House", "Home_Container", "OilTanker", "wood", "StreetLight",
-        "Fan", "Electric_Boxes", "People", "Vehicle", "Robot", "breath", "Wall"};
+        "Tree_Palm", "Tree_Big",       "House",  "Home_Container", "OilTanker", "wood",   "StreetLight",
+        "Fan",       "Electric_Boxes", "People", "Vehicle",        "Robot",     "breath", "Wall"};
     return names;
 }
 // Buildings that must not be smashed (layer kWalls, untagged, obstacle for the navigation mesh).

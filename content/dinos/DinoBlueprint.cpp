@@ -16,11 +16,11 @@ namespace {
 // Unit primitive scale for full extents `size`.
 glm::vec3 scaleFor(Shape shape, const glm::vec3& size) {
     switch (shape) {
-    case Shape::Capsule:
-    case Shape::Cylinder:
-        return {size.x, size.y * 0.5f, size.z};
-    default:
-        return size;
+        case Shape::Capsule:
+        case Shape::Cylinder:
+            return {size.x, size.y * 0.5f, size.z};
+        default:
+            return size;
     }
 }
 
@@ -87,8 +87,8 @@ int Blueprint::spike(int parent, const std::string& name, const glm::vec3& base,
                      float baseDiameter, const glm::vec3& color) {
     const float len = glm::length(dir);
     const glm::vec3 unit = len > 1e-6f ? dir / len : glm::vec3(0.0f, 1.0f, 0.0f);
-    return partQ(parent, name, Shape::Cone, base + unit * (length * 0.5f), glm::vec3(baseDiameter, length, baseDiameter),
-                 color, alongY(unit));
+    return partQ(parent, name, Shape::Cone, base + unit * (length * 0.5f),
+                 glm::vec3(baseDiameter, length, baseDiameter), color, alongY(unit));
 }
 
 std::string Blueprint::path(int index) const {

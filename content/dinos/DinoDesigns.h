@@ -8,8 +8,8 @@ struct Design {
     const char* name = "";
     Anatomy anatomy;
     Palette palette;
-    float health = 100.0f;  // DinoMainHealth
-    float damage = 10.0f;   // MakeDamage
+    float health = 100.0f;                              // DinoMainHealth
+    float damage = 10.0f;                               // MakeDamage
     void (*details)(Blueprint&, const Rig&) = nullptr;  // horns, plates, sails, crests...
 };
 

@@ -42,17 +42,21 @@ int checkedIndex(int index, const char* what) {
 }
 
 // One mounted gun on the back: base, housing, and a cannon pivot with its barrel pointing +X.
-int gun(Blueprint& bp, int parent, const std::string& name, const glm::vec3& at, float g, const char* muzzle, int& cannon) {
+int gun(Blueprint& bp, int parent, const std::string& name, const glm::vec3& at, float g, const char* muzzle,
+        int& cannon) {
     const int root = bp.joint(parent, name, at);
     bp.node(root).hidden = true;
-    bp.part(root, "Mount", Shape::Cylinder, glm::vec3(0.0f, 0.3f * g, 0.0f), glm::vec3(1.6f * g, 0.6f * g, 1.6f * g), kGunDark);
+    bp.part(root, "Mount", Shape::Cylinder, glm::vec3(0.0f, 0.3f * g, 0.0f), glm::vec3(1.6f * g, 0.6f * g, 1.6f * g),
+            kGunDark);
     cannon = bp.joint(root, "Cannon", glm::vec3(0.0f, 1.1f * g, 0.0f));
-    bp.part(cannon, "Housing", Shape::Box, glm::vec3(0.2f * g, 0.0f, 0.0f), glm::vec3(2.0f * g, 1.1f * g, 1.2f * g), kGunMetal);
-    bp.part(cannon, "Stripe", Shape::Box, glm::vec3(0.2f * g, 0.0f, 0.0f), glm::vec3(0.3f * g, 1.15f * g, 1.25f * g), kGunTrim);
-    bp.part(cannon, "Barrel", Shape::Cylinder, glm::vec3(2.4f * g, 0.0f, 0.0f), glm::vec3(0.45f * g, 3.2f * g, 0.45f * g), kGunDark,
-            glm::vec3(0.0f, 0.0f, -90.0f));
-    bp.part(cannon, "BarrelRing", Shape::Cylinder, glm::vec3(3.9f * g, 0.0f, 0.0f), glm::vec3(0.65f * g, 0.4f * g, 0.65f * g),
-            kGunMetal, glm::vec3(0.0f, 0.0f, -90.0f));
+    bp.part(cannon, "Housing", Shape::Box, glm::vec3(0.2f * g, 0.0f, 0.0f), glm::vec3(2.0f * g, 1.1f * g, 1.2f * g),
+            kGunMetal);
+    bp.part(cannon, "Stripe", Shape::Box, glm::vec3(0.2f * g, 0.0f, 0.0f), glm::vec3(0.3f * g, 1.15f * g, 1.25f * g),
+            kGunTrim);
+    bp.part(cannon, "Barrel", Shape::Cylinder, glm::vec3(2.4f * g, 0.0f, 0.0f),
+            glm::vec3(0.45f * g, 3.2f * g, 0.45f * g), kGunDark, glm::vec3(0.0f, 0.0f, -90.0f));
+    bp.part(cannon, "BarrelRing", Shape::Cylinder, glm::vec3(3.9f * g, 0.0f, 0.0f),
+            glm::vec3(0.65f * g, 0.4f * g, 0.65f * g), kGunMetal, glm::vec3(0.0f, 0.0f, -90.0f));
     if (muzzle) bp.joint(cannon, muzzle, glm::vec3(4.1f * g, 0.0f, 0.0f), glm::vec3(0.0f, 90.0f, 0.0f));
     return root;
 }
@@ -76,13 +80,14 @@ Weapons addWeapons(Blueprint& bp, const Rig& rig) {
     const glm::vec3 chest = rig.bodySurface(glm::vec3(1.0f, -0.55f, 0.0f));
     w.flamer = bp.joint(rig.torso, "Flamer", chest);
     bp.node(w.flamer).hidden = true;
-    bp.part(w.flamer, "Tank", Shape::Cylinder, glm::vec3(0.0f, -0.3f * g, 0.0f), glm::vec3(1.2f * g, 2.0f * g, 1.2f * g),
-            glm::vec3(0.75f, 0.2f, 0.15f), glm::vec3(0.0f, 0.0f, -90.0f));
-    bp.part(w.flamer, "Hose", Shape::Cylinder, glm::vec3(1.6f * g, -0.3f * g, 0.0f), glm::vec3(0.5f * g, 1.6f * g, 0.5f * g), kGunDark,
-            glm::vec3(0.0f, 0.0f, -90.0f));
-    bp.spike(w.flamer, "Nozzle", glm::vec3(2.8f * g, -0.3f * g, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f), 0.9f * g, 1.0f * g, kGunMetal);
-    Node& pilot = bp.node(bp.part(w.flamer, "Pilot", Shape::Sphere, glm::vec3(2.9f * g, -0.3f * g, 0.0f), glm::vec3(0.35f * g),
-                                  glm::vec3(1.0f, 0.55f, 0.1f)));
+    bp.part(w.flamer, "Tank", Shape::Cylinder, glm::vec3(0.0f, -0.3f * g, 0.0f),
+            glm::vec3(1.2f * g, 2.0f * g, 1.2f * g), glm::vec3(0.75f, 0.2f, 0.15f), glm::vec3(0.0f, 0.0f, -90.0f));
+    bp.part(w.flamer, "Hose", Shape::Cylinder, glm::vec3(1.6f * g, -0.3f * g, 0.0f),
+            glm::vec3(0.5f * g, 1.6f * g, 0.5f * g), kGunDark, glm::vec3(0.0f, 0.0f, -90.0f));
+    bp.spike(w.flamer, "Nozzle", glm::vec3(2.8f * g, -0.3f * g, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f), 0.9f * g, 1.0f * g,
+             kGunMetal);
+    Node& pilot = bp.node(bp.part(w.flamer, "Pilot", Shape::Sphere, glm::vec3(2.9f * g, -0.3f * g, 0.0f),
+                                  glm::vec3(0.35f * g), glm::vec3(1.0f, 0.55f, 0.1f)));
     pilot.emissive = glm::vec3(0.9f, 0.4f, 0.05f);
     return w;
 }
@@ -93,11 +98,13 @@ void addContacts(Blueprint& bp, const Rig& rig) {
     bp.node(rig.head).collider = {NodeCollider::Kind::Sphere, glm::vec3(0.5f * std::max(H.y, H.z) * 1.1f),
                                   glm::vec3(0.55f * H.x, 0.0f, 0.0f)};
     const float tip = std::max(0.6f, rig.tailThickAt(rig.a.tailSegs - 1));
-    bp.node(rig.tail.back()).collider = {NodeCollider::Kind::Sphere, glm::vec3(tip), glm::vec3(-rig.tailSegLen() * 0.6f, 0.0f, 0.0f)};
+    bp.node(rig.tail.back()).collider = {NodeCollider::Kind::Sphere, glm::vec3(tip),
+                                         glm::vec3(-rig.tailSegLen() * 0.6f, 0.0f, 0.0f)};
     const bool quad = rig.a.quadruped;
     for (const dinos::LegRig* leg : {quad ? &rig.frontL : &rig.hindL, quad ? &rig.frontR : &rig.hindR}) {
         const float thick = quad ? rig.a.frontThick : rig.a.legThick;
-        bp.node(leg->knee).collider = {NodeCollider::Kind::Sphere, glm::vec3(thick * 0.6f), glm::vec3(0.0f, -0.2f * leg->length, 0.0f)};
+        bp.node(leg->knee).collider = {NodeCollider::Kind::Sphere, glm::vec3(thick * 0.6f),
+                                       glm::vec3(0.0f, -0.2f * leg->length, 0.0f)};
     }
 }
 
@@ -125,7 +132,9 @@ Built grow(int index) {
 }
 
 // Rig-space point to model space.
-glm::vec3 toModel(const Built& b, const glm::vec3& rigPoint) { return rigPoint * b.scale + glm::vec3(0.0f, b.lift, 0.0f); }
+glm::vec3 toModel(const Built& b, const glm::vec3& rigPoint) {
+    return rigPoint * b.scale + glm::vec3(0.0f, b.lift, 0.0f);
+}
 glm::vec3 nodeOrigin(const Built& b, int node) { return toModel(b, glm::vec3(b.bp.matrix(node)[3])); }
 
 engine::GameObject* makeChild(const std::string& name, engine::GameObject& parent) {
@@ -137,7 +146,8 @@ engine::GameObject* makeChild(const std::string& name, engine::GameObject& paren
 void tagCollider(engine::GameObject& go) { go.setTag(kTag); }
 
 // An empty anchor at `pos` looking (its +Z) towards `target`, both in model space.
-engine::GameObject* anchor(engine::GameObject& root, const std::string& name, const glm::vec3& pos, const glm::vec3& target) {
+engine::GameObject* anchor(engine::GameObject& root, const std::string& name, const glm::vec3& pos,
+                           const glm::vec3& target) {
     engine::GameObject* go = makeChild(name, root);
     go->transform().setLocalPosition(pos);
     const glm::vec3 d = glm::normalize(target - pos);
@@ -186,12 +196,23 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
         if (n.shape != Shape::None) {
             std::shared_ptr<const engine::Mesh> mesh;
             switch (n.shape) {
-            case Shape::Box: mesh = engine::Mesh::box(); break;
-            case Shape::Sphere: mesh = engine::Mesh::sphere(); break;
-            case Shape::Capsule: mesh = engine::Mesh::capsule(); break;
-            case Shape::Cylinder: mesh = engine::Mesh::cylinder(); break;
-            case Shape::Cone: mesh = engine::Mesh::cone(); break;
-            case Shape::None: break;
+                case Shape::Box:
+                    mesh = engine::Mesh::box();
+                    break;
+                case Shape::Sphere:
+                    mesh = engine::Mesh::sphere();
+                    break;
+                case Shape::Capsule:
+                    mesh = engine::Mesh::capsule();
+                    break;
+                case Shape::Cylinder:
+                    mesh = engine::Mesh::cylinder();
+                    break;
+                case Shape::Cone:
+                    mesh = engine::Mesh::cone();
+                    break;
+                case Shape::None:
+                    break;
             }
             engine::Material m;
             m.color = n.color;
@@ -231,7 +252,8 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
                                      glm::vec3(hi.x + 40.0f, 0.0f, 0.0f)));
     dino->CamPos.emplace_back(anchor(*root, "CamPos_High", glm::vec3(lo.x - 40.0f, height * 3.3f, 0.0f),
                                      glm::vec3(hi.x + 70.0f, 0.0f, 0.0f)));
-    dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder", glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),
+    dino->CamPos.emplace_back(anchor(*root, "CamPos_Shoulder",
+                                     glm::vec3(head.x - 16.0f, head.y + height * 0.25f + 3.0f, 7.0f),
                                      glm::vec3(head.x + 40.0f, head.y * 0.5f, 0.0f)));
     engine::GameObject* target = makeChild("TargetPoint", *root);
     // Where the guns converge: low and about as far ahead as the rival dinosaurs stand to fight
@@ -242,7 +264,8 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     engine::GameObject* shield = makeChild("ShieldEffect", *root);
     shield->transform().setLocalPosition((lo + hi) * 0.5f);
     const glm::vec3 span = hi - lo;
-    shield->transform().setLocalScale(glm::vec3(span.x * 1.08f, span.y * 1.25f, std::max(span.z * 1.6f, span.y * 0.9f)));
+    shield->transform().setLocalScale(
+        glm::vec3(span.x * 1.08f, span.y * 1.25f, std::max(span.z * 1.6f, span.y * 0.9f)));
     engine::Material glass;
     glass.color = glm::vec4(0.35f, 0.75f, 1.0f, 0.3f);
     glass.emissive = glm::vec3(0.08f, 0.25f, 0.4f);

@@ -29,14 +29,15 @@ LegRig bipedLeg(Blueprint& bp, int parent, const std::string& name, const glm::v
     leg.hip = bp.joint(parent, name, hip);
     const glm::vec3 knee(0.2f * len, -0.45f * len, 0.0f);
     const glm::vec3 ankle(-0.02f * len, -0.88f * len, 0.0f);
-    bp.blob(leg.hip, "Thigh", glm::vec3(-0.04f * len, 0.1f * len, 0.0f), knee, thick * 1.55f, thick * 1.15f, p.main, 1.3f);
+    bp.blob(leg.hip, "Thigh", glm::vec3(-0.04f * len, 0.1f * len, 0.0f), knee, thick * 1.55f, thick * 1.15f, p.main,
+            1.3f);
     leg.knee = bp.joint(leg.hip, "Knee", knee);
     bp.limb(leg.knee, "Shin", glm::vec3(0.0f), ankle - knee, thick * 0.62f, p.main);
     leg.foot = bp.joint(leg.knee, "Foot", ankle - knee);
     const float a = 0.12f * len;  // ankle height above the sole
     const float toe = std::max(a * 0.8f, thick * 0.3f);
-    bp.part(leg.foot, "Heel", Shape::Sphere, glm::vec3(0.0f, -a * 0.45f, 0.0f), glm::vec3(thick * 0.75f, a * 1.1f, thick * 0.8f),
-            p.main);
+    bp.part(leg.foot, "Heel", Shape::Sphere, glm::vec3(0.0f, -a * 0.45f, 0.0f),
+            glm::vec3(thick * 0.75f, a * 1.1f, thick * 0.8f), p.main);
     for (int t = -1; t <= 1; ++t) {
         const float z = static_cast<float>(t) * thick * 0.32f;
         const float reach = footLen * (t == 0 ? 0.75f : 0.6f);
@@ -57,7 +58,8 @@ LegRig columnLeg(Blueprint& bp, int parent, const std::string& name, const glm::
     leg.hip = bp.joint(parent, name, hip);
     const glm::vec3 knee(0.04f * len, -0.5f * len, 0.0f);
     const glm::vec3 ankle(0.0f, -0.86f * len, 0.0f);
-    bp.blob(leg.hip, "Thigh", glm::vec3(-0.02f * len, 0.12f * len, 0.0f), knee, thick * 1.4f, thick * 1.2f, p.main, 1.25f);
+    bp.blob(leg.hip, "Thigh", glm::vec3(-0.02f * len, 0.12f * len, 0.0f), knee, thick * 1.4f, thick * 1.2f, p.main,
+            1.25f);
     leg.knee = bp.joint(leg.hip, "Knee", knee);
     bp.limb(leg.knee, "Shin", glm::vec3(0.0f), ankle - knee, thick * 0.9f, p.main);
     leg.foot = bp.joint(leg.knee, "Foot", ankle - knee);
@@ -66,9 +68,10 @@ LegRig columnLeg(Blueprint& bp, int parent, const std::string& name, const glm::
             glm::vec3(thick * 1.1f, pad, thick * 1.1f), shade(p.main, 0.85f));
     for (int t = -1; t <= 1; ++t) {
         const float ang = static_cast<float>(t) * 0.6f;
-        bp.part(leg.foot, "Nail", Shape::Sphere,
-                glm::vec3(0.05f * thick + std::cos(ang) * thick * 0.52f, -pad + pad * 0.3f, std::sin(ang) * thick * 0.52f),
-                glm::vec3(thick * 0.32f, pad * 0.55f, thick * 0.3f), kNail);
+        bp.part(
+            leg.foot, "Nail", Shape::Sphere,
+            glm::vec3(0.05f * thick + std::cos(ang) * thick * 0.52f, -pad + pad * 0.3f, std::sin(ang) * thick * 0.52f),
+            glm::vec3(thick * 0.32f, pad * 0.55f, thick * 0.3f), kNail);
     }
     return leg;
 }
@@ -126,33 +129,34 @@ void growHead(Blueprint& bp, Rig& rig) {
     const bool croc = a.head == HeadStyle::Croc;
     const bool carn = a.head == HeadStyle::Carnivore || croc;
     // Skull.
-    bp.part(head, "Skull", Shape::Sphere, glm::vec3(0.32f * H.x, 0.08f * H.y, 0.0f), glm::vec3(0.72f * H.x, H.y, H.z), p.main);
+    bp.part(head, "Skull", Shape::Sphere, glm::vec3(0.32f * H.x, 0.08f * H.y, 0.0f), glm::vec3(0.72f * H.x, H.y, H.z),
+            p.main);
     float snoutTip = 1.0f;
     switch (a.head) {
-    case HeadStyle::Carnivore:
-        bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.7f * H.x, -0.06f * H.y, 0.0f),
-                glm::vec3(0.66f * H.x, 0.68f * H.y, 0.74f * H.z), p.main);
-        break;
-    case HeadStyle::Croc:
-        bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.85f * H.x, -0.16f * H.y, 0.0f),
-                glm::vec3(1.1f * H.x, 0.38f * H.y, 0.42f * H.z), p.main);
-        bp.part(head, "SnoutTip", Shape::Sphere, glm::vec3(1.36f * H.x, -0.16f * H.y, 0.0f),
-                glm::vec3(0.22f * H.x, 0.4f * H.y, 0.55f * H.z), p.main);
-        snoutTip = 1.45f;
-        break;
-    case HeadStyle::Beak:
-        bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.66f * H.x, -0.12f * H.y, 0.0f),
-                glm::vec3(0.6f * H.x, 0.6f * H.y, 0.66f * H.z), p.main);
-        bp.spike(head, "Beak", glm::vec3(0.86f * H.x, -0.2f * H.y, 0.0f), glm::vec3(1.0f, -0.25f, 0.0f), 0.32f * H.x,
-                 0.42f * H.y, p.dark);
-        break;
-    case HeadStyle::DuckBill:
-        bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.62f * H.x, -0.05f * H.y, 0.0f),
-                glm::vec3(0.55f * H.x, 0.62f * H.y, 0.7f * H.z), p.main);
-        bp.part(head, "Bill", Shape::Sphere, glm::vec3(0.9f * H.x, -0.22f * H.y, 0.0f),
-                glm::vec3(0.5f * H.x, 0.26f * H.y, 0.95f * H.z), p.accent);
-        snoutTip = 1.12f;
-        break;
+        case HeadStyle::Carnivore:
+            bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.7f * H.x, -0.06f * H.y, 0.0f),
+                    glm::vec3(0.66f * H.x, 0.68f * H.y, 0.74f * H.z), p.main);
+            break;
+        case HeadStyle::Croc:
+            bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.85f * H.x, -0.16f * H.y, 0.0f),
+                    glm::vec3(1.1f * H.x, 0.38f * H.y, 0.42f * H.z), p.main);
+            bp.part(head, "SnoutTip", Shape::Sphere, glm::vec3(1.36f * H.x, -0.16f * H.y, 0.0f),
+                    glm::vec3(0.22f * H.x, 0.4f * H.y, 0.55f * H.z), p.main);
+            snoutTip = 1.45f;
+            break;
+        case HeadStyle::Beak:
+            bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.66f * H.x, -0.12f * H.y, 0.0f),
+                    glm::vec3(0.6f * H.x, 0.6f * H.y, 0.66f * H.z), p.main);
+            bp.spike(head, "Beak", glm::vec3(0.86f * H.x, -0.2f * H.y, 0.0f), glm::vec3(1.0f, -0.25f, 0.0f),
+                     0.32f * H.x, 0.42f * H.y, p.dark);
+            break;
+        case HeadStyle::DuckBill:
+            bp.part(head, "Snout", Shape::Sphere, glm::vec3(0.62f * H.x, -0.05f * H.y, 0.0f),
+                    glm::vec3(0.55f * H.x, 0.62f * H.y, 0.7f * H.z), p.main);
+            bp.part(head, "Bill", Shape::Sphere, glm::vec3(0.9f * H.x, -0.22f * H.y, 0.0f),
+                    glm::vec3(0.5f * H.x, 0.26f * H.y, 0.95f * H.z), p.accent);
+            snoutTip = 1.12f;
+            break;
     }
     // Eyes, brows, nostrils.
     const float eyeSize = 0.27f * H.y;
@@ -189,15 +193,15 @@ void growHead(Blueprint& bp, Rig& rig) {
     if (carn) {
         const int lower = std::max(2, a.teeth - 1);
         if (croc) {
-            teethRow(bp, rig.jaw, lower, 0.4f * H.x, 1.22f * H.x, 0.04f * H.y, 0.17f * H.z, 0.16f * H.z, a.toothSize * 0.8f,
-                     glm::vec3(0.1f, 1.0f, 0.0f));
+            teethRow(bp, rig.jaw, lower, 0.4f * H.x, 1.22f * H.x, 0.04f * H.y, 0.17f * H.z, 0.16f * H.z,
+                     a.toothSize * 0.8f, glm::vec3(0.1f, 1.0f, 0.0f));
         } else {
-            teethRow(bp, rig.jaw, lower, 0.35f * H.x, 0.82f * H.x, 0.04f * H.y, 0.26f * H.z, 0.16f * H.z, a.toothSize * 0.8f,
-                     glm::vec3(0.1f, 1.0f, 0.0f));
+            teethRow(bp, rig.jaw, lower, 0.35f * H.x, 0.82f * H.x, 0.04f * H.y, 0.26f * H.z, 0.16f * H.z,
+                     a.toothSize * 0.8f, glm::vec3(0.1f, 1.0f, 0.0f));
         }
     } else if (a.head == HeadStyle::Beak) {
-        bp.spike(rig.jaw, "LowerBeak", glm::vec3(0.7f * H.x, -0.02f * H.y, 0.0f), glm::vec3(1.0f, 0.2f, 0.0f), 0.22f * H.x,
-                 0.25f * H.y, p.dark);
+        bp.spike(rig.jaw, "LowerBeak", glm::vec3(0.7f * H.x, -0.02f * H.y, 0.0f), glm::vec3(1.0f, 0.2f, 0.0f),
+                 0.22f * H.x, 0.25f * H.y, p.dark);
     }
 }
 
@@ -230,7 +234,8 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
     rig.torso = bp.joint(rig.hips, "Torso", glm::vec3(0.0f));
     const glm::vec3 pitch(0.0f, 0.0f, a.bodyPitch);
     rig.body = bp.part(rig.torso, "Body", Shape::Sphere, a.bodyOffset, a.body, p.main, pitch);
-    bp.part(rig.torso, "Belly", Shape::Sphere, a.bodyOffset + eulerQuat(pitch) * glm::vec3(0.04f * a.body.x, -0.1f * a.body.y, 0.0f),
+    bp.part(rig.torso, "Belly", Shape::Sphere,
+            a.bodyOffset + eulerQuat(pitch) * glm::vec3(0.04f * a.body.x, -0.1f * a.body.y, 0.0f),
             glm::vec3(0.84f * a.body.x, 0.84f * a.body.y, 0.9f * a.body.z), p.belly, pitch);
 
     // Hind legs hang from the hips.
@@ -245,7 +250,8 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
     // Front legs or arms hang from the chest.
     for (float side : {-1.0f, 1.0f}) {
         if (a.quadruped) {
-            const glm::vec3 sh = a.bodyOffset + eulerQuat(pitch) * glm::vec3(a.shoulderX * a.body.x, a.shoulderY * a.body.y, 0.0f) +
+            const glm::vec3 sh = a.bodyOffset +
+                                 eulerQuat(pitch) * glm::vec3(a.shoulderX * a.body.x, a.shoulderY * a.body.y, 0.0f) +
                                  glm::vec3(0.0f, 0.0f, side * a.body.z * 0.5f * a.hipWidth);
             const float len = a.hipY + sh.y;
             LegRig leg = columnLeg(bp, rig.torso, std::string("FrontLeg") + sideName(side), sh, len, a.frontThick, p);
@@ -257,7 +263,8 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
     }
 
     // Neck and head.
-    const glm::vec3 neckBase = rig.bodySurface(glm::vec3(1.0f, 0.45f, 0.0f)) - eulerQuat(pitch) * glm::vec3(a.neckThick * 0.35f, 0.0f, 0.0f);
+    const glm::vec3 neckBase =
+        rig.bodySurface(glm::vec3(1.0f, 0.45f, 0.0f)) - eulerQuat(pitch) * glm::vec3(a.neckThick * 0.35f, 0.0f, 0.0f);
     int parent = rig.torso;
     float pitchSum = 0.0f;
     const float seg = a.neckLen / static_cast<float>(a.neckSegs);
@@ -265,9 +272,11 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
         const float bend = i == 0 ? a.neckPitch : -a.neckCurve;
         pitchSum += bend;
         const glm::vec3 at = i == 0 ? neckBase : glm::vec3(seg, 0.0f, 0.0f);
-        const int n = bp.joint(parent, i == 0 ? "Neck" : "Neck" + std::to_string(i + 1), at, glm::vec3(0.0f, 0.0f, bend));
+        const int n =
+            bp.joint(parent, i == 0 ? "Neck" : "Neck" + std::to_string(i + 1), at, glm::vec3(0.0f, 0.0f, bend));
         const float t0 = a.neckThick * (1.0f - 0.18f * static_cast<float>(i) / static_cast<float>(a.neckSegs));
-        bp.blob(n, "NeckSkin", glm::vec3(-0.35f * seg, 0.0f, 0.0f), glm::vec3(seg * 1.05f, 0.0f, 0.0f), t0, t0 * 0.9f, p.main);
+        bp.blob(n, "NeckSkin", glm::vec3(-0.35f * seg, 0.0f, 0.0f), glm::vec3(seg * 1.05f, 0.0f, 0.0f), t0, t0 * 0.9f,
+                p.main);
         bp.blob(n, "Throat", glm::vec3(-0.2f * seg, -0.18f * t0, 0.0f), glm::vec3(seg, -0.2f * t0, 0.0f), t0 * 0.7f,
                 t0 * 0.78f, p.belly);
         rig.neck.push_back(n);
@@ -277,7 +286,8 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
     growHead(bp, rig);
 
     // Tail.
-    const glm::vec3 tailBase = rig.bodySurface(glm::vec3(-1.0f, 0.1f, 0.0f)) + eulerQuat(pitch) * glm::vec3(a.tailThick * 0.3f, 0.0f, 0.0f);
+    const glm::vec3 tailBase =
+        rig.bodySurface(glm::vec3(-1.0f, 0.1f, 0.0f)) + eulerQuat(pitch) * glm::vec3(a.tailThick * 0.3f, 0.0f, 0.0f);
     parent = rig.torso;
     const float tl = rig.tailSegLen();
     for (int i = 0; i < a.tailSegs; ++i) {
@@ -286,10 +296,10 @@ Rig growAnatomy(Blueprint& bp, const Anatomy& a, const Palette& p) {
         const int t = bp.joint(parent, "Tail" + std::to_string(i + 1), at, rest);
         const float th = rig.tailThickAt(i);
         const float next = rig.tailThickAt(i + 1);
-        bp.blob(t, "TailSkin", glm::vec3(th * 0.2f, 0.0f, 0.0f), glm::vec3(-tl - next * 0.2f, 0.0f, 0.0f), (th + next) * 0.5f,
-                (th + next) * 0.45f, p.main, 1.3f);
-        bp.blob(t, "TailBelly", glm::vec3(0.0f, -th * 0.12f, 0.0f), glm::vec3(-tl, -next * 0.12f, 0.0f), (th + next) * 0.38f,
-                (th + next) * 0.38f, p.belly, 1.1f);
+        bp.blob(t, "TailSkin", glm::vec3(th * 0.2f, 0.0f, 0.0f), glm::vec3(-tl - next * 0.2f, 0.0f, 0.0f),
+                (th + next) * 0.5f, (th + next) * 0.45f, p.main, 1.3f);
+        bp.blob(t, "TailBelly", glm::vec3(0.0f, -th * 0.12f, 0.0f), glm::vec3(-tl, -next * 0.12f, 0.0f),
+                (th + next) * 0.38f, (th + next) * 0.38f, p.belly, 1.1f);
         rig.tail.push_back(t);
         parent = t;
     }
@@ -305,8 +315,9 @@ void addStripes(Blueprint& bp, const Rig& rig, const std::vector<float>& us, con
         const float f = std::sqrt(std::max(0.05f, 1.0f - x * x));
         const glm::vec3 c = a.bodyOffset + eulerQuat(glm::vec3(0.0f, 0.0f, a.bodyPitch)) *
                                                glm::vec3(u * a.body.x, a.body.y * 0.1f, 0.0f);
-        bp.part(rig.torso, "Stripe", Shape::Sphere, c, glm::vec3(a.body.x * 0.07f, a.body.y * f * 0.86f, a.body.z * f * 1.02f),
-                color, glm::vec3(0.0f, 0.0f, a.bodyPitch));
+        bp.part(rig.torso, "Stripe", Shape::Sphere, c,
+                glm::vec3(a.body.x * 0.07f, a.body.y * f * 0.86f, a.body.z * f * 1.02f), color,
+                glm::vec3(0.0f, 0.0f, a.bodyPitch));
     }
     if (!tail) return;
     const float tl = rig.tailSegLen();
@@ -350,11 +361,13 @@ struct ClipMaker {
     // Keys at given phases (for the one-shot attack).
     void rotKeys(int node, const std::vector<std::pair<float, glm::vec3>>& keys) const {
         if (node < 0) return;
-        for (const auto& [u, v] : keys) clip.addRotationKey(prefix + bp.path(node), u * clip.duration(), bp.node(node).euler + v);
+        for (const auto& [u, v] : keys)
+            clip.addRotationKey(prefix + bp.path(node), u * clip.duration(), bp.node(node).euler + v);
     }
     void posKeys(int node, const std::vector<std::pair<float, glm::vec3>>& keys) const {
         if (node < 0) return;
-        for (const auto& [u, v] : keys) clip.addPositionKey(prefix + bp.path(node), u * clip.duration(), bp.node(node).pos + v);
+        for (const auto& [u, v] : keys)
+            clip.addPositionKey(prefix + bp.path(node), u * clip.duration(), bp.node(node).pos + v);
     }
 };
 
@@ -416,7 +429,8 @@ void gaitClip(const Blueprint& bp, const Rig& rig, const std::string& prefix, en
             return glm::vec3(0.0f, sway * std::sin(kTau * (u - lag)), lift + 2.0f * std::sin(2.0f * kTau * (u - lag)));
         });
     }
-    for (int n : rig.neck) m.rot(n, [=](float u) { return z((run ? -5.0f : 0.0f) + 2.5f * std::sin(2.0f * kTau * u + 1.0f)); });
+    for (int n : rig.neck)
+        m.rot(n, [=](float u) { return z((run ? -5.0f : 0.0f) + 2.5f * std::sin(2.0f * kTau * u + 1.0f)); });
     m.rot(rig.head, [=](float u) { return z(-2.0f * std::sin(2.0f * kTau * u + 1.0f)); });
     m.rot(rig.jaw, [=](float u) { return z(run ? -8.0f - 4.0f * std::sin(2.0f * kTau * u) : -2.0f); });
 }
@@ -433,13 +447,17 @@ void idleClip(const Blueprint& bp, const Rig& rig, const std::string& prefix, en
     }
     for (std::size_t i = 0; i < rig.tail.size(); ++i) {
         const float lag = 0.08f * static_cast<float>(i);
-        m.rot(rig.tail[i], [=](float u) { return glm::vec3(0.0f, 6.0f * std::sin(kTau * (u - lag)), 1.5f * std::sin(2.0f * kTau * (u - lag))); });
+        m.rot(rig.tail[i], [=](float u) {
+            return glm::vec3(0.0f, 6.0f * std::sin(kTau * (u - lag)), 1.5f * std::sin(2.0f * kTau * (u - lag)));
+        });
     }
     m.rot(rig.armL, [=](float u) { return z(5.0f * std::sin(2.0f * kTau * u)); });
     m.rot(rig.armR, [=](float u) { return z(5.0f * std::sin(2.0f * kTau * u + 0.5f)); });
     // Look left, ahead, right, ahead; a small snarl in between.
-    for (int n : rig.neck) m.rot(n, [=](float u) { return glm::vec3(0.0f, 6.0f * std::sin(kTau * u), 2.0f * std::sin(2.0f * kTau * u)); });
-    m.rot(rig.head, [=](float u) { return glm::vec3(0.0f, 16.0f * std::sin(kTau * u), -3.0f * std::sin(2.0f * kTau * u)); });
+    for (int n : rig.neck)
+        m.rot(n, [=](float u) { return glm::vec3(0.0f, 6.0f * std::sin(kTau * u), 2.0f * std::sin(2.0f * kTau * u)); });
+    m.rot(rig.head,
+          [=](float u) { return glm::vec3(0.0f, 16.0f * std::sin(kTau * u), -3.0f * std::sin(2.0f * kTau * u)); });
     m.rot(rig.jaw, [=](float u) { return z(-7.0f * std::max(0.0f, std::sin(2.0f * kTau * u - 1.0f))); });
 }
 
@@ -448,22 +466,34 @@ void attackClip(const Blueprint& bp, const Rig& rig, const std::string& prefix, 
     const float L = rig.a.hipY;
     const glm::vec3 zero(0.0f);
     // Rear back, lunge with the jaws wide, snap shut, recover; the tail swipes across.
-    m.posKeys(rig.hips, {{0.0f, zero}, {0.25f, glm::vec3(-0.06f * L, 0.0f, 0.0f)}, {0.45f, glm::vec3(0.14f * L, -0.04f * L, 0.0f)},
-                         {0.6f, glm::vec3(0.12f * L, -0.04f * L, 0.0f)}, {1.0f, zero}});
+    m.posKeys(rig.hips, {{0.0f, zero},
+                         {0.25f, glm::vec3(-0.06f * L, 0.0f, 0.0f)},
+                         {0.45f, glm::vec3(0.14f * L, -0.04f * L, 0.0f)},
+                         {0.6f, glm::vec3(0.12f * L, -0.04f * L, 0.0f)},
+                         {1.0f, zero}});
     m.rotKeys(rig.torso, {{0.0f, zero}, {0.25f, z(6.0f)}, {0.45f, z(-8.0f)}, {0.65f, z(-6.0f)}, {1.0f, zero}});
     const float neckShare = 1.0f / static_cast<float>(std::max<std::size_t>(1, rig.neck.size()));
     for (int n : rig.neck) {
-        m.rotKeys(n, {{0.0f, zero}, {0.25f, z(16.0f * neckShare)}, {0.45f, z(-22.0f * neckShare)}, {0.6f, z(-18.0f * neckShare)},
+        m.rotKeys(n, {{0.0f, zero},
+                      {0.25f, z(16.0f * neckShare)},
+                      {0.45f, z(-22.0f * neckShare)},
+                      {0.6f, z(-18.0f * neckShare)},
                       {1.0f, zero}});
     }
     m.rotKeys(rig.head, {{0.0f, zero}, {0.25f, z(10.0f)}, {0.45f, z(-10.0f)}, {0.6f, z(-6.0f)}, {1.0f, zero}});
-    m.rotKeys(rig.jaw, {{0.0f, zero}, {0.2f, z(-18.0f)}, {0.42f, z(-38.0f)}, {0.52f, z(0.0f)}, {0.62f, z(-4.0f)}, {0.75f, z(0.0f)},
+    m.rotKeys(rig.jaw, {{0.0f, zero},
+                        {0.2f, z(-18.0f)},
+                        {0.42f, z(-38.0f)},
+                        {0.52f, z(0.0f)},
+                        {0.62f, z(-4.0f)},
+                        {0.75f, z(0.0f)},
                         {1.0f, zero}});
     m.rotKeys(rig.armL, {{0.0f, zero}, {0.3f, z(-20.0f)}, {0.5f, z(45.0f)}, {1.0f, zero}});
     m.rotKeys(rig.armR, {{0.0f, zero}, {0.3f, z(-20.0f)}, {0.5f, z(45.0f)}, {1.0f, zero}});
     for (std::size_t i = 0; i < rig.tail.size(); ++i) {
         const float k = 1.0f + 0.25f * static_cast<float>(i);
-        m.rotKeys(rig.tail[i], {{0.0f, zero}, {0.25f, y(6.0f * k)}, {0.5f, y(-12.0f * k)}, {0.75f, y(8.0f * k)}, {1.0f, zero}});
+        m.rotKeys(rig.tail[i],
+                  {{0.0f, zero}, {0.25f, y(6.0f * k)}, {0.5f, y(-12.0f * k)}, {0.75f, y(8.0f * k)}, {1.0f, zero}});
     }
     // Brace: front foot steps forward as the body lunges.
     const LegRig& brace = rig.a.quadruped ? rig.frontL : rig.hindL;
@@ -473,7 +503,8 @@ void attackClip(const Blueprint& bp, const Rig& rig, const std::string& prefix, 
 
 }  // namespace
 
-std::vector<std::shared_ptr<engine::AnimationClip>> makeClips(const Blueprint& bp, const Rig& rig, const std::string& prefix) {
+std::vector<std::shared_ptr<engine::AnimationClip>> makeClips(const Blueprint& bp, const Rig& rig,
+                                                              const std::string& prefix) {
     auto idle = std::make_shared<engine::AnimationClip>("IdleNew", 3.0f, engine::WrapMode::Loop);
     idleClip(bp, rig, prefix, *idle);
     auto walk = std::make_shared<engine::AnimationClip>("WalkNew", 1.0f, engine::WrapMode::Loop);

@@ -29,10 +29,10 @@ struct Anatomy {
     float bodyPitch = 8.0f;                  // degrees, + raises the chest
     float legThick = 2.0f;
     float footLen = 3.0f;
-    float hipWidth = 0.62f;                  // leg spread, fraction of the body width
+    float hipWidth = 0.62f;  // leg spread, fraction of the body width
     // Quadrupeds: front legs hang from the shoulders at this fraction of the body length.
     float shoulderX = 0.33f;
-    float shoulderY = -0.05f;                // fraction of body height from its centre
+    float shoulderY = -0.05f;  // fraction of body height from its centre
     float frontThick = 1.6f;
     // Bipeds: arms.
     float armLen = 2.0f;
@@ -43,21 +43,21 @@ struct Anatomy {
     int neckSegs = 1;
     float neckLen = 3.0f;
     float neckThick = 3.0f;
-    float neckPitch = 25.0f;                 // degrees up from forward
-    float neckCurve = 0.0f;                  // degrees each further segment bends back down
+    float neckPitch = 25.0f;  // degrees up from forward
+    float neckCurve = 0.0f;   // degrees each further segment bends back down
     float headPitch = -6.0f;
     HeadStyle head = HeadStyle::Carnivore;
     glm::vec3 headSize{5.0f, 3.0f, 2.8f};
     float toothSize = 0.45f;
-    int teeth = 6;                           // upper teeth per side
+    int teeth = 6;  // upper teeth per side
     // Tail.
     int tailSegs = 5;
     float tailLen = 14.0f;
     float tailThick = 4.0f;
-    float tailDroop = 3.0f;                  // degrees each segment bends down (negative: up)
+    float tailDroop = 3.0f;  // degrees each segment bends down (negative: up)
     // Finished size and gait.
     float targetHeight = 18.0f;
-    float gait = 1.0f;                       // stride amplitude factor
+    float gait = 1.0f;  // stride amplitude factor
 };
 
 // Indices of the joints and key parts a model was grown with (-1 when absent).

@@ -54,8 +54,10 @@ glm::vec3 shade(const glm::vec3& c, float f) { return glm::clamp(c * f, glm::vec
 void spineSpikes(Blueprint& bp, const Rig& r, int count, float size, const glm::vec3& color) {
     for (int i = 0; i < count; ++i) {
         const float u = -0.4f + 0.8f * static_cast<float>(i) / static_cast<float>(count - 1);
-        const float bell = 0.6f + 0.4f * std::sin(3.14159f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
-        bp.spike(r.torso, "BackSpike", r.backPoint(u, -0.03f), glm::vec3(-0.25f, 1.0f, 0.0f), size * 1.8f * bell, size * bell, color);
+        const float bell =
+            0.6f + 0.4f * std::sin(3.14159f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+        bp.spike(r.torso, "BackSpike", r.backPoint(u, -0.03f), glm::vec3(-0.25f, 1.0f, 0.0f), size * 1.8f * bell,
+                 size * bell, color);
     }
     const float tl = r.tailSegLen();
     for (std::size_t i = 0; i + 1 < r.tail.size(); ++i) {
@@ -69,8 +71,9 @@ void spineSpikes(Blueprint& bp, const Rig& r, int count, float size, const glm::
 void warPaint(Blueprint& bp, const Rig& r) {
     const glm::vec3 H = r.a.headSize;
     for (float side : {-1.0f, 1.0f}) {
-        Node& glow = bp.node(bp.part(r.head, "WarPaint", Shape::Box, glm::vec3(0.45f * H.x, 0.36f * H.y, side * 0.4f * H.z),
-                                     glm::vec3(0.5f * H.x, 0.08f * H.y, 0.12f * H.z), kWarRed, glm::vec3(0.0f, 0.0f, -12.0f)));
+        Node& glow =
+            bp.node(bp.part(r.head, "WarPaint", Shape::Box, glm::vec3(0.45f * H.x, 0.36f * H.y, side * 0.4f * H.z),
+                            glm::vec3(0.5f * H.x, 0.08f * H.y, 0.12f * H.z), kWarRed, glm::vec3(0.0f, 0.0f, -12.0f)));
         glow.emissive = glm::vec3(0.5f, 0.03f, 0.02f);
     }
 }
@@ -84,10 +87,11 @@ void biterDetails(Blueprint& bp, const Rig& r) {
 void hornedDetails(Blueprint& bp, const Rig& r) {
     dinos::addStripes(bp, r, {-0.25f, 0.0f, 0.25f}, r.p.accent, true);
     const glm::vec3 H = r.a.headSize;
-    bp.spike(r.head, "NoseHorn", glm::vec3(0.8f * H.x, 0.3f * H.y, 0.0f), glm::vec3(0.5f, 1.0f, 0.0f), 0.5f * H.y, 0.3f * H.y, kBone);
+    bp.spike(r.head, "NoseHorn", glm::vec3(0.8f * H.x, 0.3f * H.y, 0.0f), glm::vec3(0.5f, 1.0f, 0.0f), 0.5f * H.y,
+             0.3f * H.y, kBone);
     for (float side : {-1.0f, 1.0f}) {
-        bp.spike(r.head, "BrowHorn", glm::vec3(0.3f * H.x, 0.45f * H.y, side * 0.35f * H.z), glm::vec3(0.9f, 0.7f, side * 0.3f),
-                 0.9f * H.y, 0.28f * H.y, kBone);
+        bp.spike(r.head, "BrowHorn", glm::vec3(0.3f * H.x, 0.45f * H.y, side * 0.35f * H.z),
+                 glm::vec3(0.9f, 0.7f, side * 0.3f), 0.9f * H.y, 0.28f * H.y, kBone);
     }
     spineSpikes(bp, r, 6, 0.7f, shade(r.p.accent, 1.2f));
     warPaint(bp, r);
@@ -170,7 +174,8 @@ GameObject* child(GameObject& parent, const std::string& name, int layer = layer
     return go;
 }
 
-void paint(GameObject& go, std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& color, const glm::vec3& emissive = {}) {
+void paint(GameObject& go, std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& color,
+           const glm::vec3& emissive = {}) {
     engine::Material m;
     m.color = glm::vec4(color, 1.0f);
     m.emissive = emissive;
@@ -188,12 +193,18 @@ GameObject* boxPart(GameObject& parent, const std::string& name, const glm::vec3
 
 std::shared_ptr<const engine::Mesh> meshOf(Shape s) {
     switch (s) {
-    case Shape::Box: return engine::Mesh::box();
-    case Shape::Sphere: return engine::Mesh::sphere();
-    case Shape::Capsule: return engine::Mesh::capsule();
-    case Shape::Cylinder: return engine::Mesh::cylinder();
-    case Shape::Cone: return engine::Mesh::cone();
-    case Shape::None: break;
+        case Shape::Box:
+            return engine::Mesh::box();
+        case Shape::Sphere:
+            return engine::Mesh::sphere();
+        case Shape::Capsule:
+            return engine::Mesh::capsule();
+        case Shape::Cylinder:
+            return engine::Mesh::cylinder();
+        case Shape::Cone:
+            return engine::Mesh::cone();
+        case Shape::None:
+            break;
     }
     return nullptr;
 }
@@ -344,7 +355,9 @@ void buildRival(GameObject& root, int index, bool withGuns) {
     machine->setDefaultState("Idle");
     for (const char* t : {"Idle", "Walk", "Run", "Attack", "Die"}) {
         machine->addTrigger(t);
-        machine->addTransition({.from = engine::StateMachine::kAnyState, .to = t, .conditions = {engine::AnimCondition::trigger(t)},
+        machine->addTransition({.from = engine::StateMachine::kAnyState,
+                                .to = t,
+                                .conditions = {engine::AnimCondition::trigger(t)},
                                 .fadeDuration = std::string(t) == "Die" ? 0.1f : 0.2f});
     }
 
@@ -403,7 +416,8 @@ void buildRival(GameObject& root, int index, bool withGuns) {
     for (float s : {-1.0f, 1.0f}) {
         GameObject* point = nullptr;
         engine::ParticleEmitter* flash = nullptr;
-        GameObject* gun = rivalGun(root, s < 0.0f ? "GunL" : "GunR", {s * side, tMax.y - 0.3f, shoulderZ}, g, point, flash);
+        GameObject* gun =
+            rivalGun(root, s < 0.0f ? "GunL" : "GunR", {s * side, tMax.y - 0.3f, shoulderZ}, g, point, flash);
         gun->setActive(withGuns);
         rival->mg_Guns.emplace_back(gun);
         rival->mt_FirePos.emplace_back(point);

@@ -56,15 +56,15 @@ void buildBattleHud(const BattleHudContext& context) {
             BulletType::mee->StopShooting();
         }
     });
-    GameObject* flamer = holdButton(canvas, "Btn_Flammer", {-210.0f, 340.0f}, 120.0f, "FLAME", ui::kOrange,
-                                    [](bool pressed) {
-                                        if (!BulletType::mee) return;
-                                        if (pressed) {
-                                            BulletType::mee->StartShootFlame();
-                                        } else {
-                                            BulletType::mee->StopShootFlame();
-                                        }
-                                    });
+    GameObject* flamer =
+        holdButton(canvas, "Btn_Flammer", {-210.0f, 340.0f}, 120.0f, "FLAME", ui::kOrange, [](bool pressed) {
+            if (!BulletType::mee) return;
+            if (pressed) {
+                BulletType::mee->StartShootFlame();
+            } else {
+                BulletType::mee->StopShootFlame();
+            }
+        });
     flamer->setActive(false);
 
     GameObject* stickArea = ui::rect(canvas, "CameraStick", ui::kBottomRight, {-420.0f, 30.0f}, {200.0f, 200.0f});

@@ -9,8 +9,8 @@ class DinoController;
 namespace content {
 
 struct BattleHudContext {
-    engine::GameObject* canvas = nullptr;     // the HUD canvas
-    PlayArea* flow = nullptr;                 // gets mg_ShootingControls and mg_BtnFlammer
+    engine::GameObject* canvas = nullptr;  // the HUD canvas
+    PlayArea* flow = nullptr;              // gets mg_ShootingControls and mg_BtnFlammer
     DinoController* dino = nullptr;
     engine::GameObject* cameraRig = nullptr;  // the camera the camera button moves
 };

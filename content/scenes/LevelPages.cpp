@@ -251,7 +251,8 @@ GameObject* label(GameObject& parent, const std::string& name, const std::string
 }
 
 // A coin: a gold disc with a darker ring.
-void coinIcon(GameObject& parent, const std::string& name, const glm::vec2& anchor, const glm::vec2& position, float d) {
+void coinIcon(GameObject& parent, const std::string& name, const glm::vec2& anchor, const glm::vec2& position,
+              float d) {
     GameObject* coin = ui::rect(parent, name, anchor, position, {d, d});
     ui::image(*coin, rgb(200, 140, 20), engine::Sprite::circle(64));
     GameObject* face = ui::fill(*coin, name + "_Face", glm::vec4(d * 0.14f));
@@ -301,8 +302,8 @@ void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& pla
     GameObject* heading = title(*box, "BriefTitle", "LEVEL " + std::to_string(level), -20.0f);
     GameObject* sub = label(*box, "BriefSubtitle", "YOUR MISSION", ui::kTop, {0.0f, -88.0f}, {760.0f, 40.0f}, 30.0f,
                             ui::kWhite, HorizontalAlign::Center, true);
-    GameObject* time = label(*box, "MissionTime_txt", "", ui::kTop, {0.0f, -134.0f}, {780.0f, 44.0f}, 27.0f,
-                             ui::kWhite);
+    GameObject* time =
+        label(*box, "MissionTime_txt", "", ui::kTop, {0.0f, -134.0f}, {780.0f, 44.0f}, 27.0f, ui::kWhite);
     brief->MissionTime_txt = time->getComponent<engine::Text>();
     for (int i = 0; i < 4; ++i) {
         const float y = -196.0f - 82.0f * static_cast<float>(i);
@@ -331,8 +332,8 @@ void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& pla
 void buildPause(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
     GamePlayScript* controller = &play;
     PlayArea* screens = &flow;
-    engine::Button* pause = ui::button(canvas, "PauseBtn", ui::kTop, {-170.0f, -16.0f}, {72.0f, 64.0f}, "II",
-                                       ui::kBlue, [controller](GameObject& b) { controller->ButtonClicks(b); });
+    engine::Button* pause = ui::button(canvas, "PauseBtn", ui::kTop, {-170.0f, -16.0f}, {72.0f, 64.0f}, "II", ui::kBlue,
+                                       [controller](GameObject& b) { controller->ButtonClicks(b); });
     (void)pause;
 
     GameObject* page = dimmedPage(canvas, "PausePage");
@@ -357,8 +358,8 @@ void buildMissionComplete(GameObject& canvas, PlayArea& flow) {
     GameObject* box = ui::rect(*page, "MissionCompletePanel", ui::kCenter, {0.0f, 0.0f}, {640.0f, 330.0f});
     ui::panel(*box, kPageBlue, 24);
     title(*box, "MissionCompleteTitle", "MISSION COMPLETE!", -30.0f, ui::kGreen);
-    label(*box, "MissionCompleteText", "Stage cleared. On to the next one!", ui::kTop, {0.0f, -120.0f},
-          {580.0f, 50.0f}, 28.0f, ui::kWhite);
+    label(*box, "MissionCompleteText", "Stage cleared. On to the next one!", ui::kTop, {0.0f, -120.0f}, {580.0f, 50.0f},
+          28.0f, ui::kWhite);
     ui::button(*box, "CloseMissionCompletpage", ui::kBottom, {0.0f, 34.0f}, {300.0f, 84.0f}, "CONTINUE", ui::kOrange,
                [screens](GameObject&) { screens->CloseMissionCompletpage(); });
     page->setActive(false);
@@ -462,14 +463,15 @@ void buildFailBanner(PlayArea& flow) {
 
 void buildShield(GameObject& canvas, PlayArea& flow) {
     PlayArea* screens = &flow;
-    engine::Button* shield = ui::button(canvas, "Btn_Shield", ui::kBottomRight, {-240.0f, 190.0f}, {160.0f, 80.0f},
-                                        "SHIELD", glm::vec4(0.25f, 0.62f, 0.85f, 1.0f),
-                                        [screens](GameObject&) { screens->EnableShieldPower(); });
-    GameObject* bubble = ui::rect(shield->gameObject(), "ShieldCountBubble", ui::kTopRight, {14.0f, 14.0f},
-                                  {40.0f, 40.0f});
+    engine::Button* shield =
+        ui::button(canvas, "Btn_Shield", ui::kBottomRight, {-240.0f, 190.0f}, {160.0f, 80.0f}, "SHIELD",
+                   glm::vec4(0.25f, 0.62f, 0.85f, 1.0f), [screens](GameObject&) { screens->EnableShieldPower(); });
+    GameObject* bubble =
+        ui::rect(shield->gameObject(), "ShieldCountBubble", ui::kTopRight, {14.0f, 14.0f}, {40.0f, 40.0f});
     ui::image(*bubble, ui::kRed, engine::Sprite::circle(64));
     GameObject* count = ui::fill(*bubble, "Text_ShieldCount");
-    flow.Text_ShieldCount = ui::text(*count, "0", 22.0f, ui::kWhite, HorizontalAlign::Center, VerticalAlign::Middle, true);
+    flow.Text_ShieldCount =
+        ui::text(*count, "0", 22.0f, ui::kWhite, HorizontalAlign::Center, VerticalAlign::Middle, true);
 }
 
 void buildZoom(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
@@ -544,15 +546,15 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
     ui::image(*ui::rect(*frame, "FrameBottom", ui::kBottom, {0.0f, 0.0f}, {200.0f, 5.0f}), edge);
     ui::image(*ui::rect(*frame, "FrameLeft", ui::kLeft, {0.0f, 0.0f}, {5.0f, 200.0f}), edge);
     ui::image(*ui::rect(*frame, "FrameRight", ui::kRight, {0.0f, 0.0f}, {5.0f, 200.0f}), edge);
-    engine::Button* open = ui::button(*frame, "miniMap_btn", ui::kBottom, {0.0f, -34.0f}, {120.0f, 36.0f}, "MAP",
-                                      glm::vec4(0.1f, 0.1f, 0.1f, 0.75f),
-                                      [controller](GameObject& b) { controller->ButtonClicks(b); });
+    engine::Button* open =
+        ui::button(*frame, "miniMap_btn", ui::kBottom, {0.0f, -34.0f}, {120.0f, 36.0f}, "MAP",
+                   glm::vec4(0.1f, 0.1f, 0.1f, 0.75f), [controller](GameObject& b) { controller->ButtonClicks(b); });
     (void)open;
 
     GameObject* legend = ui::fill(canvas, "LegendMapObj");
-    engine::Button* drag = ui::button(*legend, "legendMap_btn", ui::kCenter, {0.0f, 0.0f}, {1280.0f, 800.0f}, "",
-                                      glm::vec4(0.0f, 0.0f, 0.0f, 0.01f),
-                                      [controller](GameObject& b) { controller->ButtonClicks(b); });
+    engine::Button* drag =
+        ui::button(*legend, "legendMap_btn", ui::kCenter, {0.0f, 0.0f}, {1280.0f, 800.0f}, "",
+                   glm::vec4(0.0f, 0.0f, 0.0f, 0.01f), [controller](GameObject& b) { controller->ButtonClicks(b); });
     (void)drag;
     GameObject* bar = ui::rect(*legend, "LegendBar", ui::kTop, {0.0f, 0.0f}, {1280.0f, 80.0f});
     ui::image(*bar, glm::vec4(0.05f, 0.08f, 0.12f, 0.8f));

@@ -47,8 +47,8 @@ void buildMenuScene(engine::Scene&) {
     }
 
     engine::GameObject* coins = ui::rect(*canvas, "CoinsTxt", ui::kTopRight, {-30.0f, -24.0f}, {260.0f, 50.0f});
-    page->CoinsTxt = ui::text(*coins, "0", 34.0f, ui::kYellow, engine::HorizontalAlign::Right,
-                              engine::VerticalAlign::Middle, true);
+    page->CoinsTxt =
+        ui::text(*coins, "0", 34.0f, ui::kYellow, engine::HorizontalAlign::Right, engine::VerticalAlign::Middle, true);
     ui::button(*canvas, "LevelPlay", ui::kBottom, {0.0f, 60.0f}, {360.0f, 100.0f}, "PLAY", ui::kOrange,
                [page](engine::GameObject&) { page->Play(); });
 }

@@ -65,9 +65,9 @@ inline engine::ParticleEmitter* burstEffect(engine::GameObject& at, const std::s
 
 // Muzzle flash: a short cone of sparks along the muzzle's +Z, only when fired.
 inline engine::ParticleEmitter* muzzleFlash(engine::GameObject& muzzle) {
-    engine::ParticleEmitter* fx = burstEffect(muzzle, "FireeEffect", glm::vec4(1.0f, 0.95f, 0.55f, 1.0f),
-                                              glm::vec4(1.0f, 0.4f, 0.05f, 0.0f), 10, 0.9f, 18.0f,
-                                              engine::ParticleBlend::Additive);
+    engine::ParticleEmitter* fx =
+        burstEffect(muzzle, "FireeEffect", glm::vec4(1.0f, 0.95f, 0.55f, 1.0f), glm::vec4(1.0f, 0.4f, 0.05f, 0.0f), 10,
+                    0.9f, 18.0f, engine::ParticleBlend::Additive);
     engine::ParticleSettings& s = fx->settings();
     s.shape = engine::ParticleShape::Cone;
     s.coneAngle = 14.0f;
@@ -158,14 +158,14 @@ inline engine::GameObject* makeBullet(engine::GameObject& pool, int index, int l
     m.emissive = glow;
     m.unlit = true;
     tracer->addComponent<engine::MeshRenderer>(engine::Mesh::capsule(), m);
-    engine::ParticleEmitter* blast = burstEffect(*b, "ExploPtcl", glm::vec4(1.0f, 0.8f, 0.3f, 1.0f),
-                                                 glm::vec4(0.35f, 0.3f, 0.28f, 0.0f), 18, 1.6f, 14.0f,
-                                                 engine::ParticleBlend::Additive);
+    engine::ParticleEmitter* blast =
+        burstEffect(*b, "ExploPtcl", glm::vec4(1.0f, 0.8f, 0.3f, 1.0f), glm::vec4(0.35f, 0.3f, 0.28f, 0.0f), 18, 1.6f,
+                    14.0f, engine::ParticleBlend::Additive);
     blast->gameObject().setActive(false);
     bullet->ExploPtcl = &blast->gameObject();
-    engine::ParticleEmitter* blood = burstEffect(*b, "BloodParticle", glm::vec4(0.75f, 0.02f, 0.02f, 1.0f),
-                                                 glm::vec4(0.35f, 0.0f, 0.0f, 0.0f), 16, 1.2f, 10.0f,
-                                                 engine::ParticleBlend::Alpha);
+    engine::ParticleEmitter* blood =
+        burstEffect(*b, "BloodParticle", glm::vec4(0.75f, 0.02f, 0.02f, 1.0f), glm::vec4(0.35f, 0.0f, 0.0f, 0.0f), 16,
+                    1.2f, 10.0f, engine::ParticleBlend::Alpha);
     blood->gameObject().setActive(false);
     bullet->BloodParticle = &blood->gameObject();
     b->setActive(false);

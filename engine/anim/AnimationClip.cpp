@@ -9,9 +9,7 @@
 namespace engine {
 namespace {
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Index of the first key with time > t (keys sorted by time).
 template <class Key>
@@ -37,9 +35,7 @@ AnimationClip::AnimationClip(std::string name, float durationSeconds, WrapMode w
     setDuration(durationSeconds);
 }
 
-float AnimationClip::duration() const {
-    return m_duration > 0.0f ? m_duration : m_lastKeyTime;
-}
+float AnimationClip::duration() const { return m_duration > 0.0f ? m_duration : m_lastKeyTime; }
 
 void AnimationClip::setDuration(float seconds) {
     if (!std::isfinite(seconds)) {

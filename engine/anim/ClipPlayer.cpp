@@ -8,9 +8,7 @@
 
 namespace engine {
 
-void ClipPlayer::addClip(AnimationClip clip) {
-    addClip(std::make_shared<const AnimationClip>(std::move(clip)));
-}
+void ClipPlayer::addClip(AnimationClip clip) { addClip(std::make_shared<const AnimationClip>(std::move(clip))); }
 
 void ClipPlayer::addClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) {
@@ -43,9 +41,7 @@ int ClipPlayer::require(std::string_view name, const char* action) const {
     return i;
 }
 
-bool ClipPlayer::hasClip(std::string_view name) const {
-    return indexOf(name) >= 0;
-}
+bool ClipPlayer::hasClip(std::string_view name) const { return indexOf(name) >= 0; }
 
 const AnimationClip* ClipPlayer::clip(std::string_view name) const {
     const int i = indexOf(name);
@@ -78,9 +74,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeSeconds) {
     return true;
 }
 
-void ClipPlayer::stop() {
-    m_mixer.clear();
-}
+void ClipPlayer::stop() { m_mixer.clear(); }
 
 void ClipPlayer::stop(std::string_view name) {
     const int i = indexOf(name);
@@ -151,9 +145,7 @@ float ClipPlayer::weight(std::string_view name) const {
     return t ? t->weight : 0.0f;
 }
 
-void ClipPlayer::onEnable() {
-    Engine::get().service<AnimationSystem>().add(this);
-}
+void ClipPlayer::onEnable() { Engine::get().service<AnimationSystem>().add(this); }
 
 void ClipPlayer::onDisable() {
     if (Engine::exists()) {

@@ -66,9 +66,7 @@ void StateMachine::addState(const std::string& name, AnimationClip clip, float s
     addState(name, std::make_shared<const AnimationClip>(std::move(clip)), speed);
 }
 
-bool StateMachine::hasState(std::string_view name) const {
-    return stateIndex(name) >= 0;
-}
+bool StateMachine::hasState(std::string_view name) const { return stateIndex(name) >= 0; }
 
 int StateMachine::stateIndex(std::string_view name) const {
     for (std::size_t i = 0; i < m_states.size(); ++i) {
@@ -129,16 +127,10 @@ void StateMachine::addFloat(const std::string& name, float value) {
 void StateMachine::addInteger(const std::string& name, int value) {
     addParam(name, AnimParamType::Int, 0.0f, value, false);
 }
-void StateMachine::addBool(const std::string& name, bool value) {
-    addParam(name, AnimParamType::Bool, 0.0f, 0, value);
-}
-void StateMachine::addTrigger(const std::string& name) {
-    addParam(name, AnimParamType::Trigger, 0.0f, 0, false);
-}
+void StateMachine::addBool(const std::string& name, bool value) { addParam(name, AnimParamType::Bool, 0.0f, 0, value); }
+void StateMachine::addTrigger(const std::string& name) { addParam(name, AnimParamType::Trigger, 0.0f, 0, false); }
 
-bool StateMachine::hasParameter(std::string_view name) const {
-    return findParam(name) != nullptr;
-}
+bool StateMachine::hasParameter(std::string_view name) const { return findParam(name) != nullptr; }
 
 // ---- Parameters ----
 
@@ -372,9 +364,7 @@ void StateMachine::tickAnimation(float dt) {
     m_mixer.fireEvents(gameObject());
 }
 
-void StateMachine::onEnable() {
-    Engine::get().service<AnimationSystem>().add(this);
-}
+void StateMachine::onEnable() { Engine::get().service<AnimationSystem>().add(this); }
 
 void StateMachine::onDisable() {
     if (Engine::exists()) {

@@ -6,8 +6,7 @@ namespace engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
     : m_name(std::move(name)), m_sampleRate(sampleRate), m_channels(channels), m_samples(std::move(samples)) {
-    if (m_sampleRate <= 0 || (m_channels != 1 && m_channels != 2) ||
-        (m_channels == 2 && m_samples.size() % 2 != 0)) {
+    if (m_sampleRate <= 0 || (m_channels != 1 && m_channels != 2) || (m_channels == 2 && m_samples.size() % 2 != 0)) {
         logWarn("audio", "clip {}: bad format ({} Hz, {} channels, {} values); using an empty mono clip", m_name,
                 sampleRate, channels, m_samples.size());
         m_sampleRate = 44100;

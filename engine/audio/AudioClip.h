@@ -19,7 +19,9 @@ public:
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_channels; }
     // Number of frames (one value per channel each).
-    std::size_t frameCount() const { return m_channels > 0 ? m_samples.size() / static_cast<std::size_t>(m_channels) : 0; }
+    std::size_t frameCount() const {
+        return m_channels > 0 ? m_samples.size() / static_cast<std::size_t>(m_channels) : 0;
+    }
     // Length in seconds at the clip's own rate.
     float duration() const;
     // All values, interleaved.

@@ -135,8 +135,9 @@ void AudioSource::playOneShot(AudioClipPtr clip, float volumeScale) {
     }
     const float scale = checked("one-shot volume", volumeScale, 0.0f, 1.0f, 1.0f, name());
     AudioDevice& d = Engine::get().service<AudioDevice>();
-    m_oneShots.erase(std::remove_if(m_oneShots.begin(), m_oneShots.end(), [&d](const OneShot& s) { return !d.isActive(s.id); }),
-                     m_oneShots.end());
+    m_oneShots.erase(
+        std::remove_if(m_oneShots.begin(), m_oneShots.end(), [&d](const OneShot& s) { return !d.isActive(s.id); }),
+        m_oneShots.end());
     const VoiceId id = d.play(std::move(clip), oneShotParams(scale));
     if (id != 0) m_oneShots.push_back({id, scale});
 }

@@ -105,23 +105,31 @@ AudioClipPtr oneShot(const char* name, std::vector<float> buf, float peak) {
 enum class Instrument { Lead, Pluck, Pad, Bass, Brass, Kick, Snare, Hat };
 
 struct Note {
-    double start;     // seconds
-    double length;    // seconds the note is held
-    int midi;         // pitch (ignored by drums)
+    double start;   // seconds
+    double length;  // seconds the note is held
+    int midi;       // pitch (ignored by drums)
     Instrument instrument;
-    float velocity;   // 0..1
+    float velocity;  // 0..1
 };
 
 double releaseOf(Instrument inst) {
     switch (inst) {
-        case Instrument::Lead: return 0.06;
-        case Instrument::Pluck: return 0.35;
-        case Instrument::Pad: return 0.5;
-        case Instrument::Bass: return 0.05;
-        case Instrument::Brass: return 0.15;
-        case Instrument::Kick: return 0.35;
-        case Instrument::Snare: return 0.25;
-        case Instrument::Hat: return 0.07;
+        case Instrument::Lead:
+            return 0.06;
+        case Instrument::Pluck:
+            return 0.35;
+        case Instrument::Pad:
+            return 0.5;
+        case Instrument::Bass:
+            return 0.05;
+        case Instrument::Brass:
+            return 0.15;
+        case Instrument::Kick:
+            return 0.35;
+        case Instrument::Snare:
+            return 0.25;
+        case Instrument::Hat:
+            return 0.07;
     }
     return 0.1;
 }
@@ -383,7 +391,8 @@ AudioClipPtr AudioSynth::menuMusic() {
         const double t0 = b * bar;
         for (int m : {c.root, c.third, c.fifth}) notes.push_back({t0, bar, m, Instrument::Pad, 0.3f});
         const int tones[] = {c.root + 12, c.third + 12, c.fifth + 12, c.root + 24};
-        for (int e = 0; e < 8; ++e) notes.push_back({t0 + e * beat / 2, beat / 2 * 0.8, tones[arp[e]], Instrument::Pluck, 0.25f});
+        for (int e = 0; e < 8; ++e)
+            notes.push_back({t0 + e * beat / 2, beat / 2 * 0.8, tones[arp[e]], Instrument::Pluck, 0.25f});
         notes.push_back({t0, beat * 1.8, c.root - 12, Instrument::Bass, 0.45f});
         notes.push_back({t0 + 2 * beat, beat * 1.8, c.root - 12, Instrument::Bass, 0.4f});
         for (int k = 0; k < 4; ++k) notes.push_back({t0 + k * beat + beat / 2, 0.05, 0, Instrument::Hat, 0.12f});
@@ -428,17 +437,23 @@ AudioClipPtr AudioSynth::gameMusic() {
 }
 
 const std::vector<std::string>& AudioSynth::names() {
-    static const std::vector<std::string> kNames = {"footstep", "blast", "click",         "roar", "gunshot",
-                                                    "coin",     "levelComplete", "fail", "menuMusic", "gameMusic"};
+    static const std::vector<std::string> kNames = {"footstep", "blast",         "click", "roar",      "gunshot",
+                                                    "coin",     "levelComplete", "fail",  "menuMusic", "gameMusic"};
     return kNames;
 }
 
 AudioClipPtr AudioSynth::byName(const std::string& name) {
     using Maker = AudioClipPtr (*)();
     static const std::map<std::string, Maker> kMakers = {
-        {"footstep", &footstep}, {"blast", &blast},   {"click", &click},
-        {"roar", &roar},         {"gunshot", &gunshot}, {"coin", &coin},
-        {"levelComplete", &levelComplete}, {"fail", &fail}, {"menuMusic", &menuMusic},
+        {"footstep", &footstep},
+        {"blast", &blast},
+        {"click", &click},
+        {"roar", &roar},
+        {"gunshot", &gunshot},
+        {"coin", &coin},
+        {"levelComplete", &levelComplete},
+        {"fail", &fail},
+        {"menuMusic", &menuMusic},
         {"gameMusic", &gameMusic},
     };
     static std::mutex mutex;

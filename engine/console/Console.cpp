@@ -151,12 +151,24 @@ std::vector<std::string> Console::tokenize(const std::string& line, bool* ok) {
                 }
                 const char e = line[i++];
                 switch (e) {
-                    case 'n': word += '\n'; break;
-                    case 't': word += '\t'; break;
-                    case 'r': word += '\r'; break;
-                    case '0': word += '\0'; break;
-                    case '\\': word += '\\'; break;
-                    case '"': word += '"'; break;
+                    case 'n':
+                        word += '\n';
+                        break;
+                    case 't':
+                        word += '\t';
+                        break;
+                    case 'r':
+                        word += '\r';
+                        break;
+                    case '0':
+                        word += '\0';
+                        break;
+                    case '\\':
+                        word += '\\';
+                        break;
+                    case '"':
+                        word += '"';
+                        break;
                     case 'x': {
                         int value = 0;
                         int digits = 0;
@@ -168,7 +180,10 @@ std::vector<std::string> Console::tokenize(const std::string& line, bool* ok) {
                         word += static_cast<char>(value);
                         break;
                     }
-                    default: word += '\\'; word += e; break;
+                    default:
+                        word += '\\';
+                        word += e;
+                        break;
                 }
             }
             if (!closed && ok) *ok = false;
@@ -256,7 +271,8 @@ CommandResult Console::execute(const std::string& rawLine) {
     if (!ok) return CommandResult::fail("unterminated quote");
     auto it = m_commands.find(words[0]);
     if (it == m_commands.end()) {
-        return CommandResult::fail(fmt::format("unknown command \"{}\"{}", words[0], closeNamesNote(words[0], commandNames())));
+        return CommandResult::fail(
+            fmt::format("unknown command \"{}\"{}", words[0], closeNamesNote(words[0], commandNames())));
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (words[0] == "expect") return runExpect(args);
@@ -266,7 +282,8 @@ CommandResult Console::execute(const std::string& rawLine) {
 CommandResult Console::runExpect(const std::vector<std::string>& args) {
     std::size_t op = 0;
     while (op < args.size() && args[op] != "==" && args[op] != "~") ++op;
-    if (op == 0 || op >= args.size()) return CommandResult::fail("usage: expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE");
+    if (op == 0 || op >= args.size())
+        return CommandResult::fail("usage: expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE");
     const std::vector<std::string> query(args.begin(), args.begin() + static_cast<long>(op));
     auto cmd = m_commands.find(query[0]);
     if (cmd == m_commands.end() || !cmd->second.isQuery) {
@@ -283,14 +300,16 @@ CommandResult Console::runExpect(const std::vector<std::string>& args) {
     }
     if (args.size() < op + 3) return CommandResult::fail("usage: expect QUERY ~ VALUE TOLERANCE");
     double tolerance = 0.0;
-    if (!parseDouble(args.back(), tolerance)) return CommandResult::fail(fmt::format("bad tolerance \"{}\"", args.back()));
+    if (!parseDouble(args.back(), tolerance))
+        return CommandResult::fail(fmt::format("bad tolerance \"{}\"", args.back()));
     const std::string want = joinWords(args, op + 1, args.size() - 1);
     const std::vector<double> a = numbersIn(got.output);
     const std::vector<double> b = numbersIn(want);
     bool same = !a.empty() && a.size() == b.size();
     for (std::size_t i = 0; same && i < a.size(); ++i) same = std::abs(a[i] - b[i]) <= tolerance;
     if (same) return CommandResult::value(got.output);
-    return CommandResult::fail(fmt::format("{}: expected {} within {}, got {}", queryText, want, args.back(), got.output));
+    return CommandResult::fail(
+        fmt::format("{}: expected {} within {}, got {}", queryText, want, args.back(), got.output));
 }
 
 int Console::runScript(const std::string& text, std::string* failure) {
@@ -336,9 +355,9 @@ void Console::registerBuiltins() {
         print(out);
         return CommandResult{};
     });
-    registerCommand("echo", "echo TEXT...", [](const std::vector<std::string>& a) {
-        return CommandResult::value(joinWords(a, 0, a.size()));
-    }, true);
+    registerCommand(
+        "echo", "echo TEXT...",
+        [](const std::vector<std::string>& a) { return CommandResult::value(joinWords(a, 0, a.size())); }, true);
     registerCommand("load", "load SCENE", [](const std::vector<std::string>& a) {
         if (a.size() != 1) return CommandResult::fail("usage: load SCENE");
         long long index = 0;
@@ -371,9 +390,12 @@ void Console::registerBuiltins() {
             Console::get().runFrames(static_cast<int>(std::lround(s * 60.0)));
             return CommandResult{};
         });
-    registerCommand("scene", "scene", [](const std::vector<std::string>&) {
-        return CommandResult::value(Engine::get().scenes().activeScene().name());
-    }, true);
+    registerCommand(
+        "scene", "scene",
+        [](const std::vector<std::string>&) {
+            return CommandResult::value(Engine::get().scenes().activeScene().name());
+        },
+        true);
     registerCommand(
         "framestats",
         "framestats [reset | last | from SCENE | until SCENE [N] | slow MS]  (real time per frame and per system since "
@@ -398,16 +420,20 @@ void Console::registerBuiltins() {
                     if (f.totalMs <= over) continue;
                     std::array<std::size_t, kFrameSectionCount> order{};
                     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-                    std::sort(order.begin(), order.end(), [&f](std::size_t x, std::size_t y) { return f.ms[x] > f.ms[y]; });
-                    out += fmt::format("{}frame {} {} {:.1f} ms:", out.empty() ? "" : "\n", f.frame, f.sceneName, f.totalMs);
-                    for (std::size_t k = 0; k < 3; ++k) out += fmt::format(" {} {:.1f}", kFrameSectionNames[order[k]], f.ms[order[k]]);
+                    std::sort(order.begin(), order.end(),
+                              [&f](std::size_t x, std::size_t y) { return f.ms[x] > f.ms[y]; });
+                    out += fmt::format("{}frame {} {} {:.1f} ms:", out.empty() ? "" : "\n", f.frame, f.sceneName,
+                                       f.totalMs);
+                    for (std::size_t k = 0; k < 3; ++k)
+                        out += fmt::format(" {} {:.1f}", kFrameSectionNames[order[k]], f.ms[order[k]]);
                 }
                 return CommandResult::value(out);
             }
             if (a.size() == 2 && a[0] == "from") {
                 // The frames from the first one spent in SCENE to the last (e.g. everything after PLAY).
                 for (std::size_t i = 0; i < frames.size(); ++i) {
-                    if (frames[i].sceneName == a[1]) return CommandResult::value(FrameStats::summarize(frames, i).text());
+                    if (frames[i].sceneName == a[1])
+                        return CommandResult::value(FrameStats::summarize(frames, i).text());
                 }
                 return CommandResult::fail(fmt::format("framestats: no frame in scene \"{}\" since the reset", a[1]));
             }
@@ -415,7 +441,8 @@ void Console::registerBuiltins() {
             if ((a.size() == 2 || a.size() == 3) && a[0] == "until" &&
                 (a.size() == 2 || (parseInt(a[2], n) && n >= 1 && n <= INT32_MAX))) {
                 const double seconds = stats.secondsUntilScene(a[1], static_cast<int>(n));
-                if (seconds < 0.0) return CommandResult::fail(fmt::format("framestats: scene \"{}\" not reached", a[1]));
+                if (seconds < 0.0)
+                    return CommandResult::fail(fmt::format("framestats: scene \"{}\" not reached", a[1]));
                 return CommandResult::value(formatFloat(seconds));
             }
             return CommandResult::fail("usage: framestats [reset | last | from SCENE | until SCENE [N] | slow MS]");
@@ -436,37 +463,45 @@ void Console::registerBuiltins() {
             return CommandResult::value(formatFloat(Time::timeScale()));
         },
         true);
-    registerCommand("pref", "pref set-int KEY V | pref set-str KEY V | pref get KEY", [](const std::vector<std::string>& a) {
-        Store& store = Store::current();
-        if (a.size() == 2 && a[0] == "get") {
-            if (!store.hasKey(a[1])) return CommandResult::value("<absent>");
-            if (store.kindOf(a[1]) == Store::Kind::Int) return CommandResult::value(std::to_string(store.getInt(a[1])));
-            return CommandResult::value(store.getString(a[1]));
-        }
-        if (a.size() == 3 && a[0] == "set-int") {
-            long long v = 0;
-            if (!parseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) {
-                return CommandResult::fail(fmt::format("\"{}\" is not a 32-bit integer", clip(a[2])));
+    registerCommand(
+        "pref", "pref set-int KEY V | pref set-str KEY V | pref get KEY",
+        [](const std::vector<std::string>& a) {
+            Store& store = Store::current();
+            if (a.size() == 2 && a[0] == "get") {
+                if (!store.hasKey(a[1])) return CommandResult::value("<absent>");
+                if (store.kindOf(a[1]) == Store::Kind::Int)
+                    return CommandResult::value(std::to_string(store.getInt(a[1])));
+                return CommandResult::value(store.getString(a[1]));
             }
-            store.setInt(a[1], static_cast<std::int32_t>(v));
-            return CommandResult{};
-        }
-        if (a.size() == 3 && a[0] == "set-str") {
-            store.setString(a[1], a[2]);
-            return CommandResult{};
-        }
-        return CommandResult::fail("usage: pref set-int KEY V | pref set-str KEY V | pref get KEY");
-    }, true);
+            if (a.size() == 3 && a[0] == "set-int") {
+                long long v = 0;
+                if (!parseInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) {
+                    return CommandResult::fail(fmt::format("\"{}\" is not a 32-bit integer", clip(a[2])));
+                }
+                store.setInt(a[1], static_cast<std::int32_t>(v));
+                return CommandResult{};
+            }
+            if (a.size() == 3 && a[0] == "set-str") {
+                store.setString(a[1], a[2]);
+                return CommandResult{};
+            }
+            return CommandResult::fail("usage: pref set-int KEY V | pref set-str KEY V | pref get KEY");
+        },
+        true);
     registerCommand(
         "store", "store [notice | path | unsaved]  (where saved settings go: file, retrying, off or memory)",
         [](const std::vector<std::string>& a) {
             const Store& store = Store::current();
             if (a.empty()) {
                 switch (store.saving()) {
-                    case Store::Saving::ToFile: return CommandResult::value("file");
-                    case Store::Saving::Retrying: return CommandResult::value("retrying");
-                    case Store::Saving::Off: return CommandResult::value("off");
-                    case Store::Saving::MemoryOnly: return CommandResult::value("memory");
+                    case Store::Saving::ToFile:
+                        return CommandResult::value("file");
+                    case Store::Saving::Retrying:
+                        return CommandResult::value("retrying");
+                    case Store::Saving::Off:
+                        return CommandResult::value("off");
+                    case Store::Saving::MemoryOnly:
+                        return CommandResult::value("memory");
                 }
             }
             if (a.size() == 1 && a[0] == "notice") return CommandResult::value(store.notice());
@@ -475,29 +510,40 @@ void Console::registerBuiltins() {
             return CommandResult::fail("usage: store [notice | path | unsaved]");
         },
         true);
-    registerCommand("active", "active NAME", [](const std::vector<std::string>& a) {
-        if (a.size() != 1) return CommandResult::fail("usage: active NAME");
-        GameObject* o = GameObject::findAny(a[0]);
-        if (!o) return CommandResult::fail(fmt::format("no object named \"{}\"", a[0]));
-        return CommandResult::value(o->activeInHierarchy() ? "true" : "false");
-    }, true);
-    registerCommand("pos", "pos NAME  (world position of an object, or of the first component of a type)",
-                    [](const std::vector<std::string>& a) {
-                        if (a.size() != 1) return CommandResult::fail("usage: pos NAME");
-                        GameObject* o = objectByNameOrType(a[0]);
-                        if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
-                        return CommandResult::value(formatVec(o->transform().position()));
-                    }, true);
-    registerCommand("rot", "rot NAME  (world rotation as Euler degrees)", [](const std::vector<std::string>& a) {
-        if (a.size() != 1) return CommandResult::fail("usage: rot NAME");
-        GameObject* o = objectByNameOrType(a[0]);
-        if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
-        return CommandResult::value(formatVec(o->transform().eulerAngles()));
-    }, true);
-    registerCommand("get", "get [Object/]Type[N].field", [](const std::vector<std::string>& a) {
-        if (a.size() != 1) return CommandResult::fail("usage: get [Object/]Type[N].field");
-        return FieldAccess::get(a[0]);
-    }, true);
+    registerCommand(
+        "active", "active NAME",
+        [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: active NAME");
+            GameObject* o = GameObject::findAny(a[0]);
+            if (!o) return CommandResult::fail(fmt::format("no object named \"{}\"", a[0]));
+            return CommandResult::value(o->activeInHierarchy() ? "true" : "false");
+        },
+        true);
+    registerCommand(
+        "pos", "pos NAME  (world position of an object, or of the first component of a type)",
+        [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: pos NAME");
+            GameObject* o = objectByNameOrType(a[0]);
+            if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
+            return CommandResult::value(formatVec(o->transform().position()));
+        },
+        true);
+    registerCommand(
+        "rot", "rot NAME  (world rotation as Euler degrees)",
+        [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: rot NAME");
+            GameObject* o = objectByNameOrType(a[0]);
+            if (!o) return CommandResult::fail(fmt::format("no object or component named \"{}\"", a[0]));
+            return CommandResult::value(formatVec(o->transform().eulerAngles()));
+        },
+        true);
+    registerCommand(
+        "get", "get [Object/]Type[N].field",
+        [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: get [Object/]Type[N].field");
+            return FieldAccess::get(a[0]);
+        },
+        true);
     registerCommand("set", "set [Object/]Type[N].field VALUE", [](const std::vector<std::string>& a) {
         if (a.size() < 2) return CommandResult::fail("usage: set [Object/]Type[N].field VALUE");
         return FieldAccess::set(a[0], joinWords(a, 1, a.size()));
@@ -507,10 +553,13 @@ void Console::registerBuiltins() {
         const bool hasArg = a.size() > 1;
         return FieldAccess::call(a[0], hasArg ? joinWords(a, 1, a.size()) : std::string(), hasArg);
     });
-    registerCommand("count", "count Type", [](const std::vector<std::string>& a) {
-        if (a.size() != 1) return CommandResult::fail("usage: count Type");
-        return FieldAccess::count(a[0]);
-    }, true);
+    registerCommand(
+        "count", "count Type",
+        [](const std::vector<std::string>& a) {
+            if (a.size() != 1) return CommandResult::fail("usage: count Type");
+            return FieldAccess::count(a[0]);
+        },
+        true);
     registerCommand("expect", "expect QUERY == VALUE | expect QUERY ~ VALUE TOLERANCE",
                     [](const std::vector<std::string>&) { return CommandResult::fail("expect needs a query"); });
 }

@@ -278,7 +278,8 @@ CommandResult access(Mode mode, const std::string& text, const std::string& valu
         // An active object of that name wins over an inactive one.
         for (Component* c : all) {
             if (c->gameObject().name() != a->object) continue;
-            if (!target || (!target->gameObject().activeInHierarchy() && c->gameObject().activeInHierarchy())) target = c;
+            if (!target || (!target->gameObject().activeInHierarchy() && c->gameObject().activeInHierarchy()))
+                target = c;
         }
         if (!target) return CommandResult::fail(fmt::format("no {} on an object named \"{}\"", a->type, a->object));
     } else if (a->index >= 0) {

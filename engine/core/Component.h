@@ -23,12 +23,12 @@ class Collider;
 
 // One physical contact, as reported to onCollisionEnter.
 struct Collision {
-    GameObject* other = nullptr;         // the object touched
-    Collider* otherCollider = nullptr;   // its collider
-    Collider* thisCollider = nullptr;    // our collider that was touched
-    glm::vec3 point{0.0f};               // world contact point
-    glm::vec3 normal{0.0f};              // world normal, pointing from the other object to us
-    glm::vec3 relativeVelocity{0.0f};    // metres per second
+    GameObject* other = nullptr;        // the object touched
+    Collider* otherCollider = nullptr;  // its collider
+    Collider* thisCollider = nullptr;   // our collider that was touched
+    glm::vec3 point{0.0f};              // world contact point
+    glm::vec3 normal{0.0f};             // world normal, pointing from the other object to us
+    glm::vec3 relativeVelocity{0.0f};   // metres per second
 };
 
 // Names one delayed operation (a member function of a component type) for cancel and isInvoking.
@@ -137,13 +137,14 @@ public:
     // run while the object is inactive and are dropped when the component is destroyed. ----
     template <class C>
     void invoke(void (C::*fn)(), float delaySeconds) {
-        scheduleInvoke(InvokeKey::of(fn), [this, fn] { (static_cast<C*>(this)->*fn)(); }, delaySeconds, -1.0f);
+        scheduleInvoke(
+            InvokeKey::of(fn), [this, fn] { (static_cast<C*>(this)->*fn)(); }, delaySeconds, -1.0f);
     }
     // First call after delaySeconds, then every intervalSeconds until cancelled.
     template <class C>
     void invokeRepeating(void (C::*fn)(), float delaySeconds, float intervalSeconds) {
-        scheduleInvoke(InvokeKey::of(fn), [this, fn] { (static_cast<C*>(this)->*fn)(); }, delaySeconds,
-                       intervalSeconds);
+        scheduleInvoke(
+            InvokeKey::of(fn), [this, fn] { (static_cast<C*>(this)->*fn)(); }, delaySeconds, intervalSeconds);
     }
     // Any callable, delayed; cancelled only by cancelAllInvokes or destroy.
     void invokeLater(std::function<void()> fn, float delaySeconds);
@@ -181,16 +182,14 @@ private:
 }  // namespace engine
 
 // Put in the public part of every concrete component class.
-#define ENGINE_COMPONENT(Type)                                                               \
-public:                                                                                      \
-    /* Known to the console by name from start-up, before any instance exists. */            \
-    static inline const bool engineTypeRegistered_ = ::engine::TypeRegistry::registerComponentType(#Type); \
-    static constexpr std::string_view staticTypeName() { return #Type; }                     \
-    std::string_view typeName() const override { return #Type; }                             \
-    std::unique_ptr<::engine::Component> cloneComponent() const override {                   \
-        return std::make_unique<Type>(*this);                                                \
-    }                                                                                        \
-    unsigned lifecyclePasses() const override {                                              \
-        return ::engine::lifecycleMaskOf<decltype(&Type::update), decltype(&Type::fixedUpdate), \
-                                         decltype(&Type::lateUpdate)>();                     \
+#define ENGINE_COMPONENT(Type)                                                                                     \
+public:                                                                                                            \
+    /* Known to the console by name from start-up, before any instance exists. */                                  \
+    static inline const bool engineTypeRegistered_ = ::engine::TypeRegistry::registerComponentType(#Type);         \
+    static constexpr std::string_view staticTypeName() { return #Type; }                                           \
+    std::string_view typeName() const override { return #Type; }                                                   \
+    std::unique_ptr<::engine::Component> cloneComponent() const override { return std::make_unique<Type>(*this); } \
+    unsigned lifecyclePasses() const override {                                                                    \
+        return ::engine::lifecycleMaskOf<decltype(&Type::update), decltype(&Type::fixedUpdate),                    \
+                                         decltype(&Type::lateUpdate)>();                                           \
     }

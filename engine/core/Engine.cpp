@@ -165,9 +165,8 @@ void Engine::runDelayedCalls() {
     for (auto& d : m_delayed) {
         if (!d->cancelled && alive(d->owner) && d->due <= m_time + kTimeEpsilon) due.push_back(d.get());
     }
-    std::sort(due.begin(), due.end(), [](const Delayed* a, const Delayed* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Delayed* a, const Delayed* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (Delayed* d : due) {
         // An earlier call may have cancelled this one or destroyed its owner.
         if (d->cancelled || !alive(d->owner)) continue;

@@ -55,7 +55,8 @@ public:
 
     // Joins a phase of every frame; lower `order` runs first; its time is charged to `section` in
     // frameStats(). Returns an id for removeHook.
-    HookId addHook(FramePhase phase, std::function<void()> fn, int order = 0, FrameSection section = FrameSection::Other);
+    HookId addHook(FramePhase phase, std::function<void()> fn, int order = 0,
+                   FrameSection section = FrameSection::Other);
     void removeHook(HookId id);
 
     // Time (read through engine::Time).
@@ -98,7 +99,8 @@ public:
         }
         auto holder = std::make_unique<ServiceHolder<T>>();
         T* raw = &holder->value;
-        m_services.emplace_back(key, ServicePtr(holder.release(), [](void* p) { delete static_cast<ServiceHolder<T>*>(p); }));
+        m_services.emplace_back(
+            key, ServicePtr(holder.release(), [](void* p) { delete static_cast<ServiceHolder<T>*>(p); }));
         return *raw;
     }
     template <class T>

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-double toSeconds(FrameStats::Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+double toSeconds(FrameStats::Clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -107,9 +109,11 @@ FrameSummary FrameStats::summarize(const std::vector<FrameRecord>& frames, std::
 }
 
 std::string FrameSummary::text() const {
-    std::string out = fmt::format("frames {} fps {:.1f} mean {:.3f} median {:.3f} p95 {:.3f} max {:.3f} ms (frame {}) |",
-                                  frames, fps(), meanMs, medianMs, p95Ms, maxMs, maxFrame);
-    for (std::size_t k = 0; k < kFrameSectionCount; ++k) out += fmt::format(" {} {:.3f}", kFrameSectionNames[k], meanSectionMs[k]);
+    std::string out =
+        fmt::format("frames {} fps {:.1f} mean {:.3f} median {:.3f} p95 {:.3f} max {:.3f} ms (frame {}) |", frames,
+                    fps(), meanMs, medianMs, p95Ms, maxMs, maxFrame);
+    for (std::size_t k = 0; k < kFrameSectionCount; ++k)
+        out += fmt::format(" {} {:.3f}", kFrameSectionNames[k], meanSectionMs[k]);
     return out;
 }
 

@@ -12,27 +12,40 @@
 
 namespace engine {
 
-enum class FrameSection : std::uint8_t { Other, Input, Physics, Navigation, Animation, Scripts, UI, Draw, Swap, Audio, Loading };
+enum class FrameSection : std::uint8_t {
+    Other,
+    Input,
+    Physics,
+    Navigation,
+    Animation,
+    Scripts,
+    UI,
+    Draw,
+    Swap,
+    Audio,
+    Loading
+};
 inline constexpr std::size_t kFrameSectionCount = 11;
 // Console names of the sections, in enum order.
 inline constexpr std::array<std::string_view, kFrameSectionCount> kFrameSectionNames = {
     "other", "input", "physics", "navigation", "animation", "scripts", "ui", "draw", "swap", "audio", "loading"};
-static_assert(static_cast<std::size_t>(FrameSection::Loading) + 1 == kFrameSectionCount, "section names match the enum");
+static_assert(static_cast<std::size_t>(FrameSection::Loading) + 1 == kFrameSectionCount,
+              "section names match the enum");
 
 // One frame's record: milliseconds of real time, in all and per section.
 struct FrameRecord {
-    std::uint64_t frame = 0;                       // the engine's frame count
-    double endSeconds = 0.0;                       // steady clock at the frame's end, seconds
-    float totalMs = 0.0f;                          // the whole frame
-    std::array<float, kFrameSectionCount> ms{};    // per section; sums to totalMs
-    int sceneBuildIndex = -1;                      // active scene while the frame ran
+    std::uint64_t frame = 0;                     // the engine's frame count
+    double endSeconds = 0.0;                     // steady clock at the frame's end, seconds
+    float totalMs = 0.0f;                        // the whole frame
+    std::array<float, kFrameSectionCount> ms{};  // per section; sums to totalMs
+    int sceneBuildIndex = -1;                    // active scene while the frame ran
     std::string sceneName;
 };
 
 // Figures over a run of frames.
 struct FrameSummary {
     int frames = 0;
-    double seconds = 0.0;       // wall time from the first frame's start to the last frame's end
+    double seconds = 0.0;  // wall time from the first frame's start to the last frame's end
     float meanMs = 0.0f;
     float medianMs = 0.0f;
     float p95Ms = 0.0f;

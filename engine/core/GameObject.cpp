@@ -111,7 +111,8 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::destroy(GameObject* object, float delaySeconds) {
     if (!object || object->m_destroyPending) return;
     if (delaySeconds > 0.0f) {
-        Engine::get().schedule(*object, InvokeKey::engineJob(), [object] { destroy(object); }, delaySeconds, -1.0f);
+        Engine::get().schedule(
+            *object, InvokeKey::engineJob(), [object] { destroy(object); }, delaySeconds, -1.0f);
         return;
     }
     object->m_scene->markDestroyed(object);
@@ -121,8 +122,8 @@ void GameObject::destroy(Component* component, float delaySeconds) {
     if (!component || component->m_destroyPending) return;
     if (delaySeconds > 0.0f) {
         // Owned by the component: if it is gone by then, so is the job.
-        Engine::get().schedule(*component, InvokeKey::engineJob(), [component] { destroy(component); }, delaySeconds,
-                               -1.0f);
+        Engine::get().schedule(
+            *component, InvokeKey::engineJob(), [component] { destroy(component); }, delaySeconds, -1.0f);
         return;
     }
     component->m_destroyPending = true;
@@ -235,7 +236,8 @@ GameObject* instantiateTree(const GameObject& original, GameObject* parent, cons
             auto it = inward.find(c.get());
             if (it != inward.end() && it->second > remap.redirected) {
                 // The copy would act on the original (a template, or another live object).
-                logError("instantiate", "{} on \"{}\" copies {} reference(s) into \"{}\" that its reflect does not "
+                logError("instantiate",
+                         "{} on \"{}\" copies {} reference(s) into \"{}\" that its reflect does not "
                          "declare; the copy's still point at the original",
                          c->typeName(), o->name(), it->second - remap.redirected, original.name());
             }
@@ -300,8 +302,6 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-std::string GameObject::consoleValue() const {
-    return m_name + (m_activeInHierarchy ? " (active)" : " (inactive)");
-}
+std::string GameObject::consoleValue() const { return m_name + (m_activeInHierarchy ? " (active)" : " (inactive)"); }
 
 }  // namespace engine

@@ -103,8 +103,8 @@ public:
     // between objects of the copied tree point at the copies. The copy goes into the active scene,
     // under `parent` if given; its root keeps the original's local pose (or gets position/rotation).
     static GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-    static GameObject* instantiate(const GameObject& original, const glm::vec3& position,
-                                   const glm::quat& rotation, GameObject* parent = nullptr);
+    static GameObject* instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                   GameObject* parent = nullptr);
     // Instantiates the named resource (see Resources.h); null with a log line when unknown.
     static GameObject* instantiate(const std::string& resourceName);
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, int buildIndex, bool live) : m_name(std::move(name)), m_buildIndex(buildIndex), m_live(live) {}
+Scene::Scene(std::string name, int buildIndex, bool live)
+    : m_name(std::move(name)), m_buildIndex(buildIndex), m_live(live) {}
 
 Scene::~Scene() { clear(); }
 
@@ -152,12 +153,14 @@ void Scene::flushDestroyed() {
     if (!m_needsCompaction) return;
     m_needsCompaction = false;
     auto dead = [](Component* c) { return c->m_destroyPending; };
-    for (std::vector<Component*>* list : {&m_components, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters, &m_pendingStart}) {
+    for (std::vector<Component*>* list :
+         {&m_components, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters, &m_pendingStart}) {
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     }
     for (GameObject* o : m_componentOwners) {
         auto& cs = o->m_components;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->m_destroyPending; }),
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const std::unique_ptr<Component>& c) { return c->m_destroyPending; }),
                  cs.end());
     }
     m_componentOwners.clear();

@@ -8,7 +8,8 @@
 namespace engine {
 
 SceneManager::SceneManager()
-    : m_active(std::make_unique<Scene>("Untitled", -1)), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+    : m_active(std::make_unique<Scene>("Untitled", -1)),
+      m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() {
     m_steps.reset();
@@ -64,7 +65,8 @@ bool SceneManager::loadScene(const std::string& name) {
 bool SceneManager::loadScene(int buildIndex) {
     const Entry* e = findEntry(buildIndex);
     if (!e) {
-        logError("scene", "no scene with build index {} is registered; staying in \"{}\"", buildIndex, m_active->name());
+        logError("scene", "no scene with build index {} is registered; staying in \"{}\"", buildIndex,
+                 m_active->name());
         return false;
     }
     m_pending.push_back({e, nullptr});

@@ -185,8 +185,9 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
             m_localPosition = glm::vec3(glm::inverse(parent->localToWorld()) * glm::vec4(worldPos, 1.0f));
             m_localRotation = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
             const glm::vec3 ps = parent->lossyScale();
-            m_localScale = glm::vec3(ps.x != 0.0f ? worldScale.x / ps.x : 0.0f, ps.y != 0.0f ? worldScale.y / ps.y : 0.0f,
-                                     ps.z != 0.0f ? worldScale.z / ps.z : 0.0f);
+            m_localScale =
+                glm::vec3(ps.x != 0.0f ? worldScale.x / ps.x : 0.0f, ps.y != 0.0f ? worldScale.y / ps.y : 0.0f,
+                          ps.z != 0.0f ? worldScale.z / ps.z : 0.0f);
         } else {
             m_localPosition = worldPos;
             m_localRotation = worldRot;

@@ -95,7 +95,8 @@ CommandResult touchCommand(const std::vector<std::string>& args) {
         return CommandResult::fail(fmt::format("touch: unknown action '{}' (down, move, up or tap)", action));
     }
     if (!ok) {
-        return CommandResult::fail(fmt::format("touch {}: touch {} is {}", action, id, in.touchWillBeDown(id) ? "already down" : "not down"));
+        return CommandResult::fail(
+            fmt::format("touch {}: touch {} is {}", action, id, in.touchWillBeDown(id) ? "already down" : "not down"));
     }
     return CommandResult::value("");
 }

@@ -42,20 +42,29 @@ float largest(std::initializer_list<float> values) {
 
 int mouseButtonFromSdl(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return InputState::kMouseLeft;
-        case SDL_BUTTON_RIGHT: return InputState::kMouseRight;
-        case SDL_BUTTON_MIDDLE: return InputState::kMouseMiddle;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return InputState::kMouseLeft;
+        case SDL_BUTTON_RIGHT:
+            return InputState::kMouseRight;
+        case SDL_BUTTON_MIDDLE:
+            return InputState::kMouseMiddle;
+        default:
+            return -1;
     }
 }
 
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Stationary: return "stationary";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Canceled: return "canceled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Canceled:
+            return "canceled";
     }
     return "?";
 }
@@ -89,7 +98,8 @@ void InputState::handleEvent(const SDL_Event& event) {
             return;
         }
         case SDL_MOUSEMOTION:
-            m_pendingMouseDelta += glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+            m_pendingMouseDelta +=
+                glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             m_pendingMousePosition = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             if (event.motion.which != SDL_TOUCH_MOUSEID && m_mouseTouchId >= 0) {
                 injectTouch(m_mouseTouchId, TouchPhase::Moved, m_pendingMousePosition);
@@ -119,7 +129,8 @@ void InputState::handleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const glm::ivec2 size = screenSize();
-            const glm::vec2 px{event.tfinger.x * static_cast<float>(size.x), event.tfinger.y * static_cast<float>(size.y)};
+            const glm::vec2 px{event.tfinger.x * static_cast<float>(size.x),
+                               event.tfinger.y * static_cast<float>(size.y)};
             const std::int64_t finger = static_cast<std::int64_t>(event.tfinger.fingerId);
             if (event.type == SDL_FINGERDOWN) {
                 if (m_fingerIds.count(finger)) return;
@@ -143,7 +154,8 @@ void InputState::handleEvent(const SDL_Event& event) {
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
                 if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
                     m_controllers.push_back(c);
-                    logInfo("input", "gamepad connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+                    logInfo("input", "gamepad connected: {}",
+                            SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
                 }
             }
             return;
@@ -350,8 +362,9 @@ PointerListenerId InputState::addPointerListener(PointerListener listener) {
 }
 
 void InputState::removePointerListener(PointerListenerId id) {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; }),
-                      m_listeners.end());
+    m_listeners.erase(
+        std::remove_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; }),
+        m_listeners.end());
 }
 
 glm::ivec2 InputState::screenSize() const {
@@ -403,7 +416,8 @@ void InputState::beginFrame(float unscaledDeltaSeconds) {
         const float target = keyboardTarget(axis);
         if (target != 0.0f) {
             if (v * target < 0.0f) v = 0.0f;
-            v = target > 0.0f ? std::min(target, v + kKeyAxisSensitivity * dt) : std::max(target, v - kKeyAxisSensitivity * dt);
+            v = target > 0.0f ? std::min(target, v + kKeyAxisSensitivity * dt)
+                              : std::max(target, v - kKeyAxisSensitivity * dt);
         } else {
             v = v > 0.0f ? std::max(0.0f, v - kKeyAxisGravity * dt) : std::min(0.0f, v + kKeyAxisGravity * dt);
         }
@@ -415,7 +429,8 @@ void InputState::beginFrame(float unscaledDeltaSeconds) {
 void InputState::promoteTouches() {
     m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
                                    [this](const Touch& t) {
-                                       const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                       const bool gone =
+                                           t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
                                        if (gone) m_takenBy.erase(t.id);
                                        return gone;
                                    }),

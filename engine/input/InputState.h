@@ -42,11 +42,11 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger (or the left mouse button on desktop, as touch 0).
 struct Touch {
-    int id = 0;                        // stable while the finger is down; reused after it ends
-    glm::vec2 position{0.0f};          // screen pixels, top-left origin
-    glm::vec2 deltaPosition{0.0f};     // pixels moved since the previous frame
+    int id = 0;                     // stable while the finger is down; reused after it ends
+    glm::vec2 position{0.0f};       // screen pixels, top-left origin
+    glm::vec2 deltaPosition{0.0f};  // pixels moved since the previous frame
     TouchPhase phase = TouchPhase::Began;
-    float pressure = 1.0f;             // 0..1; 1 for the mouse
+    float pressure = 1.0f;  // 0..1; 1 for the mouse
 };
 
 // Receives touch changes when they become visible (frame start). Return true from a Began to take
@@ -264,9 +264,9 @@ private:
 
     std::vector<Touch> m_touches;
     std::vector<TouchEvent> m_pendingTouches;
-    std::set<int> m_logicalTouches;                // ids down once the queue applies
-    std::map<std::int64_t, int> m_fingerIds;       // SDL finger -> touch id
-    std::map<int, PointerListenerId> m_takenBy;    // touch id -> listener that took it
+    std::set<int> m_logicalTouches;              // ids down once the queue applies
+    std::map<std::int64_t, int> m_fingerIds;     // SDL finger -> touch id
+    std::map<int, PointerListenerId> m_takenBy;  // touch id -> listener that took it
     std::vector<Listener> m_listeners;
     PointerListenerId m_nextListenerId = 1;
 

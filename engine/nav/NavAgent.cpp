@@ -19,9 +19,7 @@ constexpr float kMinBrakeSpeed = 0.25f;    // fraction of speed kept while braki
 constexpr float kTurnMinSpeed = 0.1f;      // metres per second below which the facing is left alone
 constexpr float kTeleportEpsilon = 1e-4f;  // metres a transform must move to count as moved by code
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool parseVec3(const std::string& text, glm::vec3& out) {
     std::string spaced = text;
@@ -37,9 +35,7 @@ bool parseVec3(const std::string& text, glm::vec3& out) {
 
 NavAgent::NavAgent(const NavAgent& other) : Component(other), m_settings(other.m_settings) {}
 
-void NavAgent::onEnable() {
-    Engine::get().service<NavMesh>().registerAgent(*this);
-}
+void NavAgent::onEnable() { Engine::get().service<NavMesh>().registerAgent(*this); }
 
 void NavAgent::onDisable() {
     if (!Engine::exists()) return;
@@ -239,9 +235,7 @@ void NavAgent::attachToCrowd(int index, const glm::vec3& placed) {
     m_writtenPosition = t.position();
 }
 
-void NavAgent::pushParams(NavMesh& mesh) {
-    pushParams(mesh, m_settings.speed);
-}
+void NavAgent::pushParams(NavMesh& mesh) { pushParams(mesh, m_settings.speed); }
 
 void NavAgent::pushParams(NavMesh& mesh, float maxSpeed) {
     const dtCrowdAgentParams params = mesh.crowdParams(*this, maxSpeed);

@@ -31,9 +31,7 @@ constexpr int kMaxPathCorners = 256;    // corners of one calculatePath result
 constexpr int kMaxSampledPolys = 256;   // polygons considered by samplePosition
 constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so agents never tunnel
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::mutex& cacheFolderMutex() {
     static std::mutex m;
@@ -129,15 +127,9 @@ dtNavMesh* makeMesh(const NavBuildInput& input, std::uint64_t key, const std::st
 
 }  // namespace
 
-void NavMesh::DtMeshDeleter::operator()(dtNavMesh* p) const {
-    dtFreeNavMesh(p);
-}
-void NavMesh::DtQueryDeleter::operator()(dtNavMeshQuery* p) const {
-    dtFreeNavMeshQuery(p);
-}
-void NavMesh::DtCrowdDeleter::operator()(dtCrowd* p) const {
-    dtFreeCrowd(p);
-}
+void NavMesh::DtMeshDeleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+void NavMesh::DtQueryDeleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void NavMesh::DtCrowdDeleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
 NavMesh::NavMesh() : m_filter(std::make_unique<dtQueryFilter>()) {
     m_filter->setIncludeFlags(navbuild::kWalkFlag);

@@ -119,9 +119,7 @@ PreparedBox prepare(const NavBox& box, bool obstacle, float grow) {
     return p;
 }
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Fills the voxel columns a box covers. Returns false when Recast runs out of memory.
 bool rasterizeBox(rcContext& ctx, rcHeightfield& hf, const PreparedBox& box, float cosSlope, int mergeThr) {

@@ -36,7 +36,9 @@ void BoxCollider::reflect(FieldVisitor& visitor) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::createShape(const glm::vec3& scale) const {
-    if (!validSize(m_size)) logWarn("physics", "BoxCollider: size ({}, {}, {}) is not > 0, using {}", m_size.x, m_size.y, m_size.z, kMinExtent);
+    if (!validSize(m_size))
+        logWarn("physics", "BoxCollider: size ({}, {}, {}) is not > 0, using {}", m_size.x, m_size.y, m_size.z,
+                kMinExtent);
     glm::vec3 half = glm::abs(m_size * scale) * 0.5f;
     for (int i = 0; i < 3; ++i) {
         if (!(half[i] >= kMinExtent)) half[i] = kMinExtent;

@@ -61,9 +61,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::createShape(const glm::vec3& 
     // Bullet's capsule height is the cylinder between the caps.
     const float cylinder = std::max(0.0f, h - 2.0f * r);
     switch (m_direction) {
-        case Direction::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case Direction::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        case Direction::Y: break;
+        case Direction::X:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case Direction::Z:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        case Direction::Y:
+            break;
     }
     if (m_direction != Direction::Y) {
         logWarn("physics", "CapsuleCollider: unknown direction {}, using Y", static_cast<int>(m_direction));

@@ -26,9 +26,7 @@ public:
     void reflect(FieldVisitor& visitor) override;
 
 protected:
-    ShapeParams shapeParams() const override {
-        return {m_radius, m_height, static_cast<float>(m_direction), 0.0f};
-    }
+    ShapeParams shapeParams() const override { return {m_radius, m_height, static_cast<float>(m_direction), 0.0f}; }
     std::unique_ptr<btCollisionShape> createShape(const glm::vec3& scale) const override;
     float volume(const glm::vec3& scale) const override;
 

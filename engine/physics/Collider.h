@@ -66,9 +66,9 @@ private:
 
     // Simulation state, owned by PhysicsWorld.
     bool m_registered = false;
-    bool m_needsRebuild = true;             // own object or body membership must be remade
-    bool m_inCompound = false;              // a child of m_body's compound shape
-    Rigidbody* m_body = nullptr;            // body it belongs to (solid child or trigger follower)
+    bool m_needsRebuild = true;                 // own object or body membership must be remade
+    bool m_inCompound = false;                  // a child of m_body's compound shape
+    Rigidbody* m_body = nullptr;                // body it belongs to (solid child or trigger follower)
     std::unique_ptr<btCollisionShape> m_shape;  // shape of the own object (static or trigger)
     std::unique_ptr<btCollisionObject> m_object;
     std::unique_ptr<PhysicsProxy> m_proxy;
@@ -77,9 +77,9 @@ private:
     glm::vec3 m_builtScale{1.0f};
     bool m_builtTrigger = false;
     int m_builtLayer = -1;
-    glm::vec3 m_builtLocalPos{0.0f};        // pose in the body's frame when m_inCompound
+    glm::vec3 m_builtLocalPos{0.0f};  // pose in the body's frame when m_inCompound
     glm::quat m_builtLocalRot{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t m_syncedVersion = 0;      // Transform::version() the simulation last saw
+    std::uint64_t m_syncedVersion = 0;  // Transform::version() the simulation last saw
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ void Physics::setLayerCollision(int a, int b, bool collide) { PhysicsWorld::get(
 
 bool Physics::layersCollide(int a, int b) { return PhysicsWorld::get().layersCollide(a, b); }
 
-void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::get().ignoreCollision(a, b, ignore); }
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    PhysicsWorld::get().ignoreCollision(a, b, ignore);
+}
 
 }  // namespace engine

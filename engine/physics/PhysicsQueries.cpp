@@ -172,5 +172,4 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
     return std::move(cb.found);
 }
 
-
 }  // namespace engine

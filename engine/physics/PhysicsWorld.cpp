@@ -26,7 +26,6 @@ constexpr float kFriction = 0.6f;
 constexpr float kEnterDistance = 0.005f;
 constexpr float kStayDistance = 0.04f;
 
-
 // Bullet damping (fraction of velocity lost per second) that matches a per-step factor of
 // 1 / (1 + drag x dt).
 float dampingFor(float drag) {
@@ -35,7 +34,6 @@ float dampingFor(float drag) {
     const float perStep = 1.0f / (1.0f + drag * dt);
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
-
 
 // Wakes the dynamic bodies whose bounds overlap a box (something under or on them changed).
 struct WakeCallback final : btBroadphaseAabbCallback {
@@ -58,7 +56,8 @@ Collider* PhysicsProxy::resolve(int index) const {
 
 class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
 public:
-    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world) : btCollisionDispatcher(config), m_world(world) {}
+    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+        : btCollisionDispatcher(config), m_world(world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!a->isActive() && !b->isActive()) {
             // Statics rest; a trigger still has to notice a static or sleeping neighbour.
@@ -499,10 +498,10 @@ void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
                             (rb.m_freezeRotX ? 8u : 0u) | (rb.m_freezeRotY ? 16u : 0u) | (rb.m_freezeRotZ ? 32u : 0u);
     if (freeze != rb.m_appliedFreeze) {
         rb.m_appliedFreeze = freeze;
-        b->setLinearFactor(btVector3(rb.m_freezePosX ? 0.0f : 1.0f, rb.m_freezePosY ? 0.0f : 1.0f,
-                                     rb.m_freezePosZ ? 0.0f : 1.0f));
-        b->setAngularFactor(btVector3(rb.m_freezeRotX ? 0.0f : 1.0f, rb.m_freezeRotY ? 0.0f : 1.0f,
-                                      rb.m_freezeRotZ ? 0.0f : 1.0f));
+        b->setLinearFactor(
+            btVector3(rb.m_freezePosX ? 0.0f : 1.0f, rb.m_freezePosY ? 0.0f : 1.0f, rb.m_freezePosZ ? 0.0f : 1.0f));
+        b->setAngularFactor(
+            btVector3(rb.m_freezeRotX ? 0.0f : 1.0f, rb.m_freezeRotY ? 0.0f : 1.0f, rb.m_freezeRotZ ? 0.0f : 1.0f));
     }
     if (rb.m_drag != rb.m_appliedDrag || rb.m_angularDrag != rb.m_appliedAngularDrag) {
         rb.m_appliedDrag = rb.m_drag;
@@ -804,11 +803,10 @@ void PhysicsWorld::dropPairsWith(const Collider& collider) {
 }
 
 void PhysicsWorld::dropPair(const Collider& a, const Collider& b) {
-    m_touching.erase(std::remove_if(m_touching.begin(), m_touching.end(),
-                                    [&a, &b](const PairRecord& r) {
-                                        return (r.a == &a && r.b == &b) || (r.a == &b && r.b == &a);
-                                    }),
-                     m_touching.end());
+    m_touching.erase(
+        std::remove_if(m_touching.begin(), m_touching.end(),
+                       [&a, &b](const PairRecord& r) { return (r.a == &a && r.b == &b) || (r.a == &b && r.b == &a); }),
+        m_touching.end());
 }
 
 void PhysicsWorld::purgeDisallowedPairs() {

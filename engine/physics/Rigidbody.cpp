@@ -125,9 +125,15 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(toBt(force)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(toBt(force * m_mass)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(toBt(force)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(toBt(force * m_mass));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(toBt(force));
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + toBt(force) * b->getLinearFactor());
             break;
@@ -145,10 +151,18 @@ void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& poin
     }
     const btVector3 rel = toBt(point) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(toBt(force), rel); break;
-        case ForceMode::Acceleration: b->applyForce(toBt(force * m_mass), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(toBt(force), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(toBt(force * m_mass), rel); break;
+        case ForceMode::Force:
+            b->applyForce(toBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(toBt(force * m_mass), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(toBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(toBt(force * m_mass), rel);
+            break;
     }
     b->activate(true);
     m_velocity = m_appliedVelocity = toGlm(b->getLinearVelocity());
@@ -163,8 +177,12 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(toBt(torque)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(toBt(torque)); break;
+        case ForceMode::Force:
+            b->applyTorque(toBt(torque));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(toBt(torque));
+            break;
         case ForceMode::Acceleration:
             b->setAngularVelocity(b->getAngularVelocity() +
                                   toBt(torque) * b->getAngularFactor() * Engine::kFixedDeltaTime);

@@ -119,7 +119,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> m_childShapes;
     std::vector<Collider*> m_solids;  // compound child index -> collider (null once it left)
     std::unique_ptr<PhysicsProxy> m_proxy;
-    glm::vec3 m_comOffset{0.0f};       // centre of mass in the object's frame (unscaled, metres)
+    glm::vec3 m_comOffset{0.0f};        // centre of mass in the object's frame (unscaled, metres)
     std::uint64_t m_syncedVersion = 0;  // Transform::version() after the last write or teleport
     glm::vec3 m_appliedVelocity{0.0f};
     glm::vec3 m_appliedAngularVelocity{0.0f};

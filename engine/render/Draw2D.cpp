@@ -24,7 +24,8 @@ TextureId Draw2D::createTexture(int width, int height, const std::uint8_t* rgba,
         return 0;
     }
     if (width <= 0 || height <= 0) {
-        logWarn("render", "ignoring texture size {}x{} (must be positive); drawing will use solid colour", width, height);
+        logWarn("render", "ignoring texture size {}x{} (must be positive); drawing will use solid colour", width,
+                height);
         return 0;
     }
     const TextureId id = q->nextTexture++;
@@ -58,8 +59,9 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
     if (tex.rgba.empty()) return;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4u;
-        std::uint8_t* dst = tex.rgba.data() +
-                            (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(tex.width) + static_cast<std::size_t>(x)) * 4u;
+        std::uint8_t* dst = tex.rgba.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(tex.width) +
+                                               static_cast<std::size_t>(x)) *
+                                                  4u;
         std::memcpy(dst, src, static_cast<std::size_t>(width) * 4u);
     }
 }

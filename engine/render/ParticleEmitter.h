@@ -36,16 +36,16 @@ struct ParticleSettings {
     float startSpeed = 5.0f;          // metres per second
     float speedRandomness = 0.0f;     // 0-1: speed varies down to startSpeed x (1 - this)
     ParticleShape shape = ParticleShape::Cone;
-    float coneAngle = 25.0f;          // degrees from +Z for Cone
-    float radius = 0.0f;              // metres: particles start within this distance of the origin
-    float startSize = 0.5f;           // metres across at birth
-    float endSize = 0.5f;             // metres across at death (linear in between)
-    glm::vec4 startColor{1.0f};       // RGBA at birth
+    float coneAngle = 25.0f;                     // degrees from +Z for Cone
+    float radius = 0.0f;                         // metres: particles start within this distance of the origin
+    float startSize = 0.5f;                      // metres across at birth
+    float endSize = 0.5f;                        // metres across at death (linear in between)
+    glm::vec4 startColor{1.0f};                  // RGBA at birth
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // RGBA at death (linear in between)
-    float gravity = 0.0f;             // multiple of 9.81 m/s^2 pulling down (negative rises)
-    float drag = 0.0f;                // per second: velocity shrinks by this fraction each second
+    float gravity = 0.0f;                        // multiple of 9.81 m/s^2 pulling down (negative rises)
+    float drag = 0.0f;                           // per second: velocity shrinks by this fraction each second
     ParticleBlend blend = ParticleBlend::Alpha;
-    int maxParticles = 500;           // live particles beyond this are not emitted
+    int maxParticles = 500;  // live particles beyond this are not emitted
 };
 
 class ParticleEmitter : public Component {
@@ -100,8 +100,8 @@ private:
     ParticleSettings m_settings;
     std::vector<Particle> m_particles;
     bool m_emitting = false;
-    float m_cycleTime = 0.0f;      // seconds into the current cycle
-    float m_emitCarry = 0.0f;      // fractional particles owed by rateOverTime
+    float m_cycleTime = 0.0f;  // seconds into the current cycle
+    float m_emitCarry = 0.0f;  // fractional particles owed by rateOverTime
     std::minstd_rand m_random{12345u};
 };
 

@@ -51,7 +51,8 @@ void buildRenderSample(Scene& scene) {
     // Roads: a cross of dark strips just above the grass.
     const glm::vec4 asphalt(0.28f, 0.29f, 0.31f, 1.0f);
     for (int i = -2; i <= 2; ++i) {
-        addShape(scene, "Road", Mesh::box(), {static_cast<float>(i) * 16.0f, 0.02f, 40.0f}, {5.0f, 0.04f, 200.0f}, asphalt);
+        addShape(scene, "Road", Mesh::box(), {static_cast<float>(i) * 16.0f, 0.02f, 40.0f}, {5.0f, 0.04f, 200.0f},
+                 asphalt);
     }
     for (int j = 0; j < 8; ++j) {
         addShape(scene, "Road", Mesh::box(), {0.0f, 0.03f, static_cast<float>(j) * 16.0f - 4.0f}, {200.0f, 0.04f, 5.0f},
@@ -76,7 +77,8 @@ void buildRenderSample(Scene& scene) {
                 const float oz = (k < 2 ? -2.8f : 2.8f);
                 const float h = 3.0f + next() * 9.0f;
                 const glm::vec4 colour = walls[static_cast<std::size_t>(next() * 4.99f)];
-                GameObject* b = addShape(scene, "Building", Mesh::box(), {cx + ox, h * 0.5f, cz + oz}, {4.6f, h, 4.6f}, colour);
+                GameObject* b =
+                    addShape(scene, "Building", Mesh::box(), {cx + ox, h * 0.5f, cz + oz}, {4.6f, h, 4.6f}, colour);
                 if (next() > 0.6f) {
                     // A roof box in a darker tone on some buildings.
                     addShape(scene, "Roof", Mesh::box(), {0.0f, 0.5f + 0.4f / h, 0.0f}, {0.8f, 0.8f / h, 0.8f},

@@ -273,9 +273,7 @@ void Tween::finish() {
     if (s.onComplete) s.onComplete();
 }
 
-bool Tween::isActive() const {
-    return m_state && m_state->alive;
-}
+bool Tween::isActive() const { return m_state && m_state->alive; }
 
 void Tween::cancelAll(GameObject& object) {
     if (TweenRunner* r = Engine::exists() ? Engine::get().findService<TweenRunner>() : nullptr) r->cancelAll(object);

@@ -35,9 +35,12 @@ UiGraphic* Button::targetGraphic() const {
 void Button::refreshTint() {
     UiGraphic* g = targetGraphic();
     if (!g) return;
-    if (!m_interactable) g->setTint(disabledColor);
-    else if (isPressed()) g->setTint(pressedColor);
-    else g->setTint(normalColor);
+    if (!m_interactable)
+        g->setTint(disabledColor);
+    else if (isPressed())
+        g->setTint(pressedColor);
+    else
+        g->setTint(normalColor);
 }
 
 void Button::pointerDown(const UiPointer& p) {

@@ -97,7 +97,8 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
     const int y0 = page->shelfY + kPadding;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t dst = (static_cast<std::size_t>(y0 + y) * kPageSize + static_cast<std::size_t>(x0 + x)) * 4;
+            const std::size_t dst =
+                (static_cast<std::size_t>(y0 + y) * kPageSize + static_cast<std::size_t>(x0 + x)) * 4;
             page->rgba[dst + 3] = coverage[static_cast<std::ptrdiff_t>(y) * pitch + x];
         }
     }
@@ -289,8 +290,10 @@ TextLayout layoutText(Font& font, int pixelSize, const std::vector<TextRun>& run
 
     const float totalHeight = spans.empty() ? 0.0f : lineStep * static_cast<float>(spans.size() - 1) + fm.lineHeight;
     float top = 0.0f;
-    if (options.vertical == VerticalAlign::Middle) top = (boxSize.y - totalHeight) * 0.5f;
-    else if (options.vertical == VerticalAlign::Bottom) top = boxSize.y - totalHeight;
+    if (options.vertical == VerticalAlign::Middle)
+        top = (boxSize.y - totalHeight) * 0.5f;
+    else if (options.vertical == VerticalAlign::Bottom)
+        top = boxSize.y - totalHeight;
     top = std::round(top);
 
     for (std::size_t li = 0; li < spans.size(); ++li) {
@@ -301,8 +304,10 @@ TextLayout layoutText(Font& font, int pixelSize, const std::vector<TextRun>& run
             line.text.push_back(chars[i].cp);
             line.width += advance(chars[i].cp);
         }
-        if (options.horizontal == HorizontalAlign::Center) line.left = std::round((boxSize.x - line.width) * 0.5f);
-        else if (options.horizontal == HorizontalAlign::Right) line.left = std::round(boxSize.x - line.width);
+        if (options.horizontal == HorizontalAlign::Center)
+            line.left = std::round((boxSize.x - line.width) * 0.5f);
+        else if (options.horizontal == HorizontalAlign::Right)
+            line.left = std::round(boxSize.x - line.width);
         line.baseline = top + lineStep * static_cast<float>(li) + std::round(fm.ascender);
         float pen = line.left;
         for (std::size_t i = s.start; i < s.end; ++i) {

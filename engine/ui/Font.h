@@ -127,16 +127,16 @@ struct LaidGlyph {
 };
 
 struct LaidLine {
-    std::u32string text;   // the line's characters without trailing spaces
-    float left = 0.0f;     // pixels from the box's left edge
-    float width = 0.0f;    // pixels
-    float baseline = 0.0f; // pixels from the box's top edge
+    std::u32string text;    // the line's characters without trailing spaces
+    float left = 0.0f;      // pixels from the box's left edge
+    float width = 0.0f;     // pixels
+    float baseline = 0.0f;  // pixels from the box's top edge
 };
 
 struct TextLayout {
     std::vector<LaidGlyph> glyphs;  // visible glyphs only
     std::vector<LaidLine> lines;
-    glm::vec2 size{0.0f};           // widest line x height of all lines, pixels
+    glm::vec2 size{0.0f};  // widest line x height of all lines, pixels
 };
 
 // Lays coloured runs out in a box of `boxSize` pixels at `pixelSize` pixels per em.

@@ -41,16 +41,16 @@ void Image::buildGeometry(UiSystem& ui, UiDrawList& out, const ScreenRect& rect,
     if (color.w <= 0.0f) return;
     const TextureId tex = ui.textureOf(m_sprite);
     switch (m_type) {
-    case ImageType::Simple:
-        out.addQuad(rect.min, rect.max, color, tex, m_sprite.uvMin, m_sprite.uvMax);
-        break;
-    case ImageType::Sliced:
-        buildSliced(out, rect, color, tex, scale);
-        break;
-    case ImageType::Filled:
-        buildFill(out, rect, color, tex, m_sprite.uvMin, m_sprite.uvMax, m_fillMethod, m_fillOrigin, m_clockwise,
-                  m_fillAmount);
-        break;
+        case ImageType::Simple:
+            out.addQuad(rect.min, rect.max, color, tex, m_sprite.uvMin, m_sprite.uvMax);
+            break;
+        case ImageType::Sliced:
+            buildSliced(out, rect, color, tex, scale);
+            break;
+        case ImageType::Filled:
+            buildFill(out, rect, color, tex, m_sprite.uvMin, m_sprite.uvMax, m_fillMethod, m_fillOrigin, m_clockwise,
+                      m_fillAmount);
+            break;
     }
 }
 
@@ -125,25 +125,37 @@ void Image::buildFill(UiDrawList& out, const ScreenRect& rect, const glm::vec4& 
     };
     const float span = 2.0f * amount;
     switch (method) {
-    case FillMethod::Horizontal:
-        if (origin == FillOrigin::Right) quad({1.0f - span, -1.0f}, {1.0f, 1.0f});
-        else quad({-1.0f, -1.0f}, {-1.0f + span, 1.0f});
-        return;
-    case FillMethod::Vertical:
-        if (origin == FillOrigin::Top) quad({-1.0f, -1.0f}, {1.0f, -1.0f + span});
-        else quad({-1.0f, 1.0f - span}, {1.0f, 1.0f});
-        return;
-    case FillMethod::Radial360:
-        break;
+        case FillMethod::Horizontal:
+            if (origin == FillOrigin::Right)
+                quad({1.0f - span, -1.0f}, {1.0f, 1.0f});
+            else
+                quad({-1.0f, -1.0f}, {-1.0f + span, 1.0f});
+            return;
+        case FillMethod::Vertical:
+            if (origin == FillOrigin::Top)
+                quad({-1.0f, -1.0f}, {1.0f, -1.0f + span});
+            else
+                quad({-1.0f, 1.0f - span}, {1.0f, 1.0f});
+            return;
+        case FillMethod::Radial360:
+            break;
     }
     constexpr float kPi = 3.14159265358979f;
     // Angle of the origin edge's midpoint, measured clockwise from up.
     float start = 0.0f;
     switch (origin) {
-    case FillOrigin::Top: start = 0.0f; break;
-    case FillOrigin::Right: start = 0.5f * kPi; break;
-    case FillOrigin::Bottom: start = kPi; break;
-    case FillOrigin::Left: start = 1.5f * kPi; break;
+        case FillOrigin::Top:
+            start = 0.0f;
+            break;
+        case FillOrigin::Right:
+            start = 0.5f * kPi;
+            break;
+        case FillOrigin::Bottom:
+            start = kPi;
+            break;
+        case FillOrigin::Left:
+            start = 1.5f * kPi;
+            break;
     }
     const float sweep = 2.0f * kPi * amount * (clockwise ? 1.0f : -1.0f);
     // Split the sweep at the square's corners so each triangle lies along one straight edge.

@@ -64,7 +64,8 @@ std::vector<Token> tokenize(std::string_view s) {
         }
         if (inner.substr(0, kOpen.size()) == kOpen) {
             std::string_view value = inner.substr(kOpen.size());
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             if (auto c = parseColorValue(value)) {
                 flushText(i);
                 tokens.push_back(Token{TokenKind::Open, raw, *c});
@@ -120,13 +121,18 @@ std::vector<TextRun> parseRichText(std::string_view source, const glm::vec4& bas
     std::vector<glm::vec4> stack{baseColor};
     const auto append = [&](std::string_view text) {
         if (text.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text.append(text);
-        else runs.push_back(TextRun{std::string(text), stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back())
+            runs.back().text.append(text);
+        else
+            runs.push_back(TextRun{std::string(text), stack.back()});
     };
     for (const Token& t : tokens) {
-        if (t.kind == TokenKind::Text || !t.matched) append(t.raw);
-        else if (t.kind == TokenKind::Open) stack.push_back(t.color);
-        else stack.pop_back();
+        if (t.kind == TokenKind::Text || !t.matched)
+            append(t.raw);
+        else if (t.kind == TokenKind::Open)
+            stack.push_back(t.color);
+        else
+            stack.pop_back();
     }
     return runs;
 }

@@ -29,8 +29,10 @@ void ScrollStrip::moveContent(float screenPixels, float scale) {
     if (!content || screenPixels == 0.0f) return;
     const float s = scale > 0.0f ? scale : 1.0f;
     glm::vec2 pos = content->anchoredPosition();
-    if (m_axis == ScrollAxis::Horizontal) pos.x += screenPixels / s;
-    else pos.y -= screenPixels / s;  // anchored positions are y up
+    if (m_axis == ScrollAxis::Horizontal)
+        pos.x += screenPixels / s;
+    else
+        pos.y -= screenPixels / s;  // anchored positions are y up
     content->setAnchoredPosition(pos);
 }
 
@@ -73,9 +75,7 @@ void ScrollStrip::dragBy(float screenPixels) {
 
 void ScrollStrip::pointerDown(const UiPointer&) {}
 
-void ScrollStrip::pointerMove(const UiPointer& p) {
-    dragBy(m_axis == ScrollAxis::Horizontal ? p.delta.x : p.delta.y);
-}
+void ScrollStrip::pointerMove(const UiPointer& p) { dragBy(m_axis == ScrollAxis::Horizontal ? p.delta.x : p.delta.y); }
 
 void ScrollStrip::reflect(FieldVisitor& v) {
     Component::reflect(v);

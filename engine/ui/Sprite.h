@@ -20,12 +20,12 @@ struct SpriteImage {
 };
 
 struct Sprite {
-    TextureId texture = 0;                       // an existing texture; 0 with `image` set: upload that
-    std::shared_ptr<const SpriteImage> image;    // generated pixels (shared by copies)
-    glm::vec2 uvMin{0.0f};                       // top-left of the region
-    glm::vec2 uvMax{1.0f};                       // bottom-right of the region
-    glm::vec4 border{0.0f};                      // source pixels kept unstretched: left, bottom, right, top
-    glm::vec2 pixelSize{0.0f};                   // size of the region in source pixels (for borders)
+    TextureId texture = 0;                     // an existing texture; 0 with `image` set: upload that
+    std::shared_ptr<const SpriteImage> image;  // generated pixels (shared by copies)
+    glm::vec2 uvMin{0.0f};                     // top-left of the region
+    glm::vec2 uvMax{1.0f};                     // bottom-right of the region
+    glm::vec4 border{0.0f};                    // source pixels kept unstretched: left, bottom, right, top
+    glm::vec2 pixelSize{0.0f};                 // size of the region in source pixels (for borders)
     bool empty() const { return texture == 0 && !image; }
 
     // A region of an existing texture.

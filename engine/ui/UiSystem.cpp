@@ -22,8 +22,8 @@ UiPointerTarget* targetOf(Component* c) {
     return dynamic_cast<UiPointerTarget*>(c);
 }
 
-UiPointer pointerInfo(Component& target, const UiPointerEvent& e, const glm::vec2& downPosition,
-                      const glm::vec2& delta, const glm::vec2& screen) {
+UiPointer pointerInfo(Component& target, const UiPointerEvent& e, const glm::vec2& downPosition, const glm::vec2& delta,
+                      const glm::vec2& screen) {
     const UiLayoutFrame frame = uiFrameOf(target.gameObject(), screen);
     UiPointer p;
     p.id = e.id;
@@ -52,7 +52,8 @@ T* findActiveComponent(std::string_view name) {
 }  // namespace
 
 UiSystem::UiSystem() : m_backend(makeDefaultUiBackend()) {
-    m_renderHook = Engine::get().addHook(FramePhase::Render, [this] { render(); }, 100, FrameSection::UI);
+    m_renderHook = Engine::get().addHook(
+        FramePhase::Render, [this] { render(); }, 100, FrameSection::UI);
 }
 
 UiSystem::~UiSystem() {
@@ -76,7 +77,8 @@ void UiSystem::setBackend(std::unique_ptr<UiBackend> backend) {
 }
 
 glm::vec2 UiSystem::screenSize() const {
-    const glm::ivec2 s = (m_screenOverride.x > 0 && m_screenOverride.y > 0) ? m_screenOverride : m_backend->screenSize();
+    const glm::ivec2 s =
+        (m_screenOverride.x > 0 && m_screenOverride.y > 0) ? m_screenOverride : m_backend->screenSize();
     return glm::vec2(std::max(s.x, 1), std::max(s.y, 1));
 }
 
@@ -142,7 +144,7 @@ std::vector<Canvas*> UiSystem::canvases() {
 void UiSystem::visitGraphics(const std::function<void(UiGraphic&, const ScreenRect&, float)>& fn) {
     const glm::vec2 screen = screenSize();
     const std::function<void(GameObject&, const UiLayoutFrame&)> visit = [&](GameObject& go,
-                                                                           const UiLayoutFrame& frame) {
+                                                                             const UiLayoutFrame& frame) {
         const ScreenRect rect = toScreenRect(frame, screen);
         if (Button* b = go.getComponent<Button>()) {
             if (b->enabled()) b->refreshTint();
@@ -198,73 +200,75 @@ bool UiSystem::handlePointer(const UiPointerEvent& event) {
     s.overUi = hit != nullptr;
 
     switch (event.phase) {
-    case UiPointerPhase::Down: {
-        if (s.down) {  // the previous press never ended
-            if (UiPointerTarget* t = targetOf(asComponent(s.target))) t->pointerCancel();
-        }
-        s = PointerState{};
-        s.overUi = hit != nullptr;
-        s.down = true;
-        s.taken = s.overUi;
-        s.downPosition = s.lastPosition = event.position;
-        if (!hit) return false;
-        // The nearest accepting target at or above the hit graphic gets the press; the nearest
-        // scroll strip above may take it over as a drag.
-        for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
-            for (const auto& c : o->components()) {
-                Component* comp = c.get();
-                UiPointerTarget* t = targetOf(comp);
-                if (!t || comp->isDestroyPending()) continue;
-                if (!s.target.object() && t->acceptsPointer()) s.target.reset(comp);
-                if (!s.scroll.object() && dynamic_cast<ScrollStrip*>(comp)) s.scroll.reset(comp);
+        case UiPointerPhase::Down: {
+            if (s.down) {  // the previous press never ended
+                if (UiPointerTarget* t = targetOf(asComponent(s.target))) t->pointerCancel();
             }
-            if (o->getComponent<Canvas>() && (!o->parent() || !o->parent()->getComponentInParent<Canvas>())) break;
+            s = PointerState{};
+            s.overUi = hit != nullptr;
+            s.down = true;
+            s.taken = s.overUi;
+            s.downPosition = s.lastPosition = event.position;
+            if (!hit) return false;
+            // The nearest accepting target at or above the hit graphic gets the press; the nearest
+            // scroll strip above may take it over as a drag.
+            for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
+                for (const auto& c : o->components()) {
+                    Component* comp = c.get();
+                    UiPointerTarget* t = targetOf(comp);
+                    if (!t || comp->isDestroyPending()) continue;
+                    if (!s.target.object() && t->acceptsPointer()) s.target.reset(comp);
+                    if (!s.scroll.object() && dynamic_cast<ScrollStrip*>(comp)) s.scroll.reset(comp);
+                }
+                if (o->getComponent<Canvas>() && (!o->parent() || !o->parent()->getComponentInParent<Canvas>())) break;
+            }
+            if (s.target.object() && s.target.object() == s.scroll.object()) s.dragging = true;
+            if (Component* target = asComponent(s.target)) sendDown(event.id, s, *target, event.position);
+            return true;
         }
-        if (s.target.object() && s.target.object() == s.scroll.object()) s.dragging = true;
-        if (Component* target = asComponent(s.target)) sendDown(event.id, s, *target, event.position);
-        return true;
-    }
-    case UiPointerPhase::Move: {
-        if (!s.down) {
+        case UiPointerPhase::Move: {
+            if (!s.down) {
+                s.lastPosition = event.position;
+                return s.overUi;
+            }
+            const glm::vec2 delta = event.position - s.lastPosition;
             s.lastPosition = event.position;
-            return s.overUi;
-        }
-        const glm::vec2 delta = event.position - s.lastPosition;
-        s.lastPosition = event.position;
-        Component* scroll = asComponent(s.scroll);
-        if (!s.dragging && scroll && targetOf(scroll) &&
-            glm::length(event.position - s.downPosition) > kDragThreshold) {
-            if (UiPointerTarget* t = targetOf(asComponent(s.target))) t->pointerCancel();
-            s.target = s.scroll;
-            s.dragging = true;
-            sendDown(event.id, s, *scroll, s.downPosition);
-            targetOf(scroll)->pointerMove(pointerInfo(*scroll, event, s.downPosition, event.position - s.downPosition, screen));
+            Component* scroll = asComponent(s.scroll);
+            if (!s.dragging && scroll && targetOf(scroll) &&
+                glm::length(event.position - s.downPosition) > kDragThreshold) {
+                if (UiPointerTarget* t = targetOf(asComponent(s.target))) t->pointerCancel();
+                s.target = s.scroll;
+                s.dragging = true;
+                sendDown(event.id, s, *scroll, s.downPosition);
+                targetOf(scroll)->pointerMove(
+                    pointerInfo(*scroll, event, s.downPosition, event.position - s.downPosition, screen));
+                return s.taken;
+            }
+            if (Component* target = asComponent(s.target)) {
+                if (UiPointerTarget* t = targetOf(target))
+                    t->pointerMove(pointerInfo(*target, event, s.downPosition, delta, screen));
+            }
             return s.taken;
         }
-        if (Component* target = asComponent(s.target)) {
-            if (UiPointerTarget* t = targetOf(target)) t->pointerMove(pointerInfo(*target, event, s.downPosition, delta, screen));
-        }
-        return s.taken;
-    }
-    case UiPointerPhase::Up:
-    case UiPointerPhase::Cancel: {
-        if (!s.down) return s.overUi;
-        s.down = false;
-        Component* target = asComponent(s.target);
-        UiPointerTarget* t = targetOf(target);
-        if (t) {
-            if (event.phase == UiPointerPhase::Up) {
-                t->pointerUp(pointerInfo(*target, event, s.downPosition, event.position - s.lastPosition, screen));
-            } else {
-                t->pointerCancel();
+        case UiPointerPhase::Up:
+        case UiPointerPhase::Cancel: {
+            if (!s.down) return s.overUi;
+            s.down = false;
+            Component* target = asComponent(s.target);
+            UiPointerTarget* t = targetOf(target);
+            if (t) {
+                if (event.phase == UiPointerPhase::Up) {
+                    t->pointerUp(pointerInfo(*target, event, s.downPosition, event.position - s.lastPosition, screen));
+                } else {
+                    t->pointerCancel();
+                }
             }
+            s.lastPosition = event.position;
+            s.target.reset();
+            s.scroll.reset();
+            s.dragging = false;
+            return s.taken;
         }
-        s.lastPosition = event.position;
-        s.target.reset();
-        s.scroll.reset();
-        s.dragging = false;
-        return s.taken;
-    }
     }
     return false;
 }

@@ -10,8 +10,8 @@ enum class UiPointerPhase { Down, Move, Up, Cancel };
 
 // One pointer event in screen pixels, origin top-left, y down (the window's convention).
 struct UiPointerEvent {
-    int id = 0;                        // mouse or finger id; one press per id at a time
-    glm::vec2 position{0.0f};          // screen pixels, top-left origin
+    int id = 0;                // mouse or finger id; one press per id at a time
+    glm::vec2 position{0.0f};  // screen pixels, top-left origin
     UiPointerPhase phase = UiPointerPhase::Down;
 };
 

@@ -17,7 +17,8 @@ void FirstPersonCamera::update() {
         if (model && m_restModel != model) {
             m_cannonRest.clear();
             for (const auto& cannon : model->MyCannon) {
-                m_cannonRest.push_back(cannon ? cannon->transform().localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                m_cannonRest.push_back(cannon ? cannon->transform().localRotation()
+                                              : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             }
             m_restModel = model;
         }
@@ -26,8 +27,9 @@ void FirstPersonCamera::update() {
             rotationX += touch.deltaPosition.x * 0.25f;
             rotationY = std::clamp(rotationY + touch.deltaPosition.y * 0.12f, kPitchMin, kPitchMax);
             const float k = GamePlayScript::IsZoomed ? 0.5f : 1.5f;
-            if (dino) dino->transform().rotate(glm::vec3(0.0f, rotationX * k * engine::Time::deltaTime(), 0.0f),
-                                               engine::Transform::Space::World);
+            if (dino)
+                dino->transform().rotate(glm::vec3(0.0f, rotationX * k * engine::Time::deltaTime(), 0.0f),
+                                         engine::Transform::Space::World);
             if (model) {
                 const glm::quat raise = glm::angleAxis(glm::radians(-rotationY), glm::vec3(0.0f, 0.0f, 1.0f));
                 for (std::size_t i = 0; i < model->MyCannon.size() && i < m_cannonRest.size(); ++i) {

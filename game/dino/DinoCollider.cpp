@@ -79,7 +79,8 @@ void DinoCollider::CollionChecker(engine::GameObject* Obj) {
     // 1: health pick-up.
     if (o.compareTag("breath") && checkerLayer != kHitLayer) {
         if (DinoController* dino = DinoController::myScript) {
-            if (Dino_Obj* d = dino->MainDino_player.get()) d->DinoHealth = std::min(d->DinoHealth + 60.0f, d->DinoMainHealth);
+            if (Dino_Obj* d = dino->MainDino_player.get())
+                d->DinoHealth = std::min(d->DinoHealth + 60.0f, d->DinoMainHealth);
             dino->RefreshHealthBar();
         }
         o.setActive(false);
@@ -185,7 +186,8 @@ void DinoCollider::CollionChecker(engine::GameObject* Obj) {
         }
         if (auto* agent = o.getComponent<engine::NavAgent>()) agent->setEnabled(false);
         if (BloodPart) {
-            BloodClone = engine::GameObject::instantiate(*BloodPart, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            BloodClone =
+                engine::GameObject::instantiate(*BloodPart, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             BloodClone->transform().setParent(&o.transform(), false);
             BloodClone->transform().setLocalPosition(glm::vec3(0.0f));
             BloodClone->setActive(true);

@@ -47,8 +47,8 @@ public:
     static engine::Text* TickText(engine::GameObject* row);
     // What every enemy death gives: one more on its counter, its points to the main collider with a
     // floating text at `at`, a tick when the mission still needs that kind, then the target check.
-    static void GiveKillCredit(int& counter, int required, engine::GameObject* tickRow, int points,
-                               const glm::vec3& at, engine::AudioSource* sound = nullptr);
+    static void GiveKillCredit(int& counter, int required, engine::GameObject* tickRow, int points, const glm::vec3& at,
+                               engine::AudioSource* sound = nullptr);
     // Zeroes the per-level counters and latches (the mission set-up does this at each level start).
     static void ResetCounters();
 

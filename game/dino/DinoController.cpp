@@ -4,11 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Store.h"
 #include "game/dino/DinoObjCollider.h"
 #include "game/dino/Dino_Obj.h"
-#include "engine/physics/Collider.h"
 #include "game/enemies/AttackDino.h"
 #include "game/level/GameTimerHandler.h"
 #include "game/level/LevelInfo.h"
@@ -253,8 +253,8 @@ float DinoController::RefreshHealthBar() {
 
 void DinoController::ApplyDamagetoDino(float val) {
     if (Is_InShieldPower || !MainDino_player) return;
-    const float fill = HealthObj_ui ? HealthObj_ui->fillAmount()
-                                    : MainDino_player->DinoHealth / MainDino_player->DinoMainHealth;
+    const float fill =
+        HealthObj_ui ? HealthObj_ui->fillAmount() : MainDino_player->DinoHealth / MainDino_player->DinoMainHealth;
     if (fill > 0.0f) {
         MainDino_player->DinoHealth -= val;
         if (PlayArea::mYScript) PlayArea::mYScript->Call_BloodEffect();

@@ -21,9 +21,9 @@ class DinoController : public engine::Component {
 public:
     static inline DinoController* myScript = nullptr;
 
-    glm::vec3 MoveDir{0.0f};   // local +X in world space x MoveSpeed: the models face +X
-    float MoveSpeed = 0.0f;    // set to 10 on the first frame
-    float RotateSpeed = 0.0f;  // degrees per second, HorizontalForce x 60
+    glm::vec3 MoveDir{0.0f};                              // local +X in world space x MoveSpeed: the models face +X
+    float MoveSpeed = 0.0f;                               // set to 10 on the first frame
+    float RotateSpeed = 0.0f;                             // degrees per second, HorizontalForce x 60
     std::vector<engine::Ref<engine::GameObject>> MyDino;  // one model per selectable dinosaur
     glm::vec3 DinoMovement{0.0f};  // MoveDir at the end of the frame; smashed objects fly along it
     bool Is_Jump = false;

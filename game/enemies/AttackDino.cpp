@@ -32,11 +32,16 @@ constexpr const char* kTriggers[] = {"Idle", "Walk", "Run", "Attack", "Die"};
 
 const char* AttackDino::stateName(e_AnimState s) {
     switch (s) {
-    case e_AnimState::Idle: return "Idle";
-    case e_AnimState::Walk: return "Walk";
-    case e_AnimState::Run: return "Run";
-    case e_AnimState::Attack: return "Attack";
-    case e_AnimState::Died: return "Died";
+        case e_AnimState::Idle:
+            return "Idle";
+        case e_AnimState::Walk:
+            return "Walk";
+        case e_AnimState::Run:
+            return "Run";
+        case e_AnimState::Attack:
+            return "Attack";
+        case e_AnimState::Died:
+            return "Died";
     }
     return "Idle";
 }
@@ -157,8 +162,9 @@ void AttackDino::ShootwithDelay() {
 }
 
 bool AttackDino::launchEnemyBullet(int index, const engine::GameObject& firePoint) {
-    engine::GameObject* pool = BulletType::mee && BulletType::mee->AllBullets_Ai ? BulletType::mee->AllBullets_Ai.get()
-                                                                                 : engine::GameObject::findAny(kEnemyBulletPool);
+    engine::GameObject* pool = BulletType::mee && BulletType::mee->AllBullets_Ai
+                                   ? BulletType::mee->AllBullets_Ai.get()
+                                   : engine::GameObject::findAny(kEnemyBulletPool);
     if (!pool || index < 0 || static_cast<std::size_t>(index) >= pool->childCount()) return false;
     engine::GameObject* bullet = pool->child(static_cast<std::size_t>(index));
     if (!bullet) return false;

@@ -49,10 +49,10 @@ public:
     engine::Ref<engine::GameObject> mg_SmokeEffect;
     glm::vec3 _relativepos{0.0f};  // towards the player while standing at attack distance
     bool _isReached = false;
-    bool mb_CanShoot = false;  // the gun timer runs
-    int BulletCount = 1;       // index into the enemy bullet pool
+    bool mb_CanShoot = false;                                      // the gun timer runs
+    int BulletCount = 1;                                           // index into the enemy bullet pool
     std::vector<engine::Ref<engine::ParticleEmitter>> FireEffect;  // two muzzle flashes
-    std::vector<engine::Ref<engine::GameObject>> mt_FirePos;      // two fire points
+    std::vector<engine::Ref<engine::GameObject>> mt_FirePos;       // two fire points
     int force_obj = 50;
 
     // Shows the enemy marker (the player entered the battle area).

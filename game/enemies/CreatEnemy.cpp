@@ -23,13 +23,19 @@ void CreatEnemy::seed(std::uint32_t value) { generator().seed(value); }
 
 std::string CreatEnemy::templateName(e_ObjType kind) {
     switch (kind) {
-    case e_ObjType::Soldier: return "Soldier";
-    case e_ObjType::Tanker: return "Tanker";
-    case e_ObjType::RocketLauncher: return "Jeep Launcher";
-    case e_ObjType::Drone: return "Drone";
-    case e_ObjType::AttackDino: return kAttackDinoTemplate;
-    case e_ObjType::Robot:
-    case e_ObjType::Animal: return "";
+        case e_ObjType::Soldier:
+            return "Soldier";
+        case e_ObjType::Tanker:
+            return "Tanker";
+        case e_ObjType::RocketLauncher:
+            return "Jeep Launcher";
+        case e_ObjType::Drone:
+            return "Drone";
+        case e_ObjType::AttackDino:
+            return kAttackDinoTemplate;
+        case e_ObjType::Robot:
+        case e_ObjType::Animal:
+            return "";
     }
     return "";
 }
@@ -43,14 +49,17 @@ void CreatEnemy::start() {
     if (_obj) return;
     std::string name = templateName(m_ObjType);
     switch (m_ObjType) {
-    case e_ObjType::Animal: createAnimal(); return;
-    case e_ObjType::Robot: {
-        const int n = drawInt(1, kRobotTemplates);
-        engine::logInfo("enemy", "---- Rand Robot :::: {}", n);
-        name = "Robot_" + std::to_string(n);
-        break;
-    }
-    default: break;
+        case e_ObjType::Animal:
+            createAnimal();
+            return;
+        case e_ObjType::Robot: {
+            const int n = drawInt(1, kRobotTemplates);
+            engine::logInfo("enemy", "---- Rand Robot :::: {}", n);
+            name = "Robot_" + std::to_string(n);
+            break;
+        }
+        default:
+            break;
     }
     if (!engine::Resources::has(name)) {
         engine::logWarn("enemy", "spawner \"{}\": no template \"{}\"; nothing is created", this->name(), name);
@@ -84,7 +93,8 @@ void CreatEnemy::createAnimal() {
     auto* rival = copy ? copy->getComponent<AttackDino>() : nullptr;
     if (!rival) return;
     rival->mb_WithGuns = Is_WithGuns;
-    LevelInfo* level = dino && dino->scr_LevelInfo ? dino->scr_LevelInfo.get() : gameObject().getComponentInParent<LevelInfo>();
+    LevelInfo* level =
+        dino && dino->scr_LevelInfo ? dino->scr_LevelInfo.get() : gameObject().getComponentInParent<LevelInfo>();
     if (level) level->mlist_Animals.emplace_back(rival);
 }
 

@@ -12,7 +12,15 @@
 class CreatEnemy : public engine::Component {
     ENGINE_COMPONENT(CreatEnemy)
 public:
-    enum class e_ObjType { Soldier = 0, Tanker = 1, RocketLauncher = 2, Drone = 3, Robot = 4, AttackDino = 5, Animal = 6 };
+    enum class e_ObjType {
+        Soldier = 0,
+        Tanker = 1,
+        RocketLauncher = 2,
+        Drone = 3,
+        Robot = 4,
+        AttackDino = 5,
+        Animal = 6
+    };
 
     // Template of the placed biting rival, and the first of the robot templates ("Robot_1".."Robot_6").
     static constexpr const char* kAttackDinoTemplate = "AttackDino";

@@ -8,14 +8,21 @@ namespace {
 
 std::string missionLine(MissionKind kind, int count) {
     switch (kind) {
-        case MissionKind::Trees: return fmt::format("Uproot {} Trees", count);
-        case MissionKind::Containers: return fmt::format("Smash {} Containers", count);
-        case MissionKind::OilTankers: return fmt::format("Blow up {} Oil Tankers", count);
-        case MissionKind::WoodenBoxes: return fmt::format("Crush {} Wooden Boxes", count);
-        case MissionKind::Houses: return fmt::format("Flatten {} Houses", count);
-        case MissionKind::Robots: return fmt::format("Destroy {} Robots", count);
+        case MissionKind::Trees:
+            return fmt::format("Uproot {} Trees", count);
+        case MissionKind::Containers:
+            return fmt::format("Smash {} Containers", count);
+        case MissionKind::OilTankers:
+            return fmt::format("Blow up {} Oil Tankers", count);
+        case MissionKind::WoodenBoxes:
+            return fmt::format("Crush {} Wooden Boxes", count);
+        case MissionKind::Houses:
+            return fmt::format("Flatten {} Houses", count);
+        case MissionKind::Robots:
+            return fmt::format("Destroy {} Robots", count);
         case MissionKind::Animals:
-        case MissionKind::Count: break;
+        case MissionKind::Count:
+            break;
     }
     return fmt::format("Defeat {} Rival Dinos", count);
 }

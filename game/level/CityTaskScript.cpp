@@ -47,28 +47,42 @@ std::string CityTaskScript::BriefTimeLine(int seconds) {
 
 int& CityTaskScript::RequiredOf(MissionKind kind) {
     switch (kind) {
-        case MissionKind::Trees: return Count_Trees;
-        case MissionKind::Containers: return Count_Containers;
-        case MissionKind::OilTankers: return Count_OilTankers;
-        case MissionKind::WoodenBoxes: return Count_WoodenBox;
-        case MissionKind::Houses: return Count_House;
-        case MissionKind::Robots: return Count_Robots;
+        case MissionKind::Trees:
+            return Count_Trees;
+        case MissionKind::Containers:
+            return Count_Containers;
+        case MissionKind::OilTankers:
+            return Count_OilTankers;
+        case MissionKind::WoodenBoxes:
+            return Count_WoodenBox;
+        case MissionKind::Houses:
+            return Count_House;
+        case MissionKind::Robots:
+            return Count_Robots;
         case MissionKind::Animals:
-        case MissionKind::Count: break;
+        case MissionKind::Count:
+            break;
     }
     return Count_Animals;
 }
 
 engine::Ref<engine::GameObject>& CityTaskScript::TickRowOf(MissionKind kind) {
     switch (kind) {
-        case MissionKind::Trees: return TickObj_Trees;
-        case MissionKind::Containers: return TickObj_Containers;
-        case MissionKind::OilTankers: return TickObj_OilTankers;
-        case MissionKind::WoodenBoxes: return TickObj_WoodenBox;
-        case MissionKind::Houses: return TickObj_House;
-        case MissionKind::Robots: return TickObj_Robots;
+        case MissionKind::Trees:
+            return TickObj_Trees;
+        case MissionKind::Containers:
+            return TickObj_Containers;
+        case MissionKind::OilTankers:
+            return TickObj_OilTankers;
+        case MissionKind::WoodenBoxes:
+            return TickObj_WoodenBox;
+        case MissionKind::Houses:
+            return TickObj_House;
+        case MissionKind::Robots:
+            return TickObj_Robots;
         case MissionKind::Animals:
-        case MissionKind::Count: break;
+        case MissionKind::Count:
+            break;
     }
     return TickObj_Animals;
 }
@@ -92,7 +106,8 @@ void CityTaskScript::AssignTask() {
     if (CurrentLevel >= 1 && CurrentLevel <= kLevels) {
         const CityLevelMission& m = Missions()[static_cast<std::size_t>(CurrentLevel - 1)];
         LevelTime = m.timeSeconds;
-        if (GameTimerHandler::myScript) GameTimerHandler::myScript->mf_LevelCompleteTimer = static_cast<float>(LevelTime);
+        if (GameTimerHandler::myScript)
+            GameTimerHandler::myScript->mf_LevelCompleteTimer = static_cast<float>(LevelTime);
         for (const CityLevelMission::Need& need : m.needs) RequiredOf(need.kind) = need.count;
         TargetCount = m.targetCount;
         const int whole = static_cast<int>(std::ceil(static_cast<float>(LevelTime)));

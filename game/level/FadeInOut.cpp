@@ -12,7 +12,8 @@ engine::Routine FadeInOut::fadeRoutine(float delay) {
     co_await engine::WaitSeconds{delay};
     if (!FadeImage) co_return;
     engine::Image* image = FadeImage.get();
-    engine::Tween::opacity(image, [image] { return image->color().w; }, [this](float a) { SpriteFade(a); }, 0.7f, 0.25f)
+    engine::Tween::opacity(
+        image, [image] { return image->color().w; }, [this](float a) { SpriteFade(a); }, 0.7f, 0.25f)
         .setEase(engine::Ease::Linear)
         .onComplete([this] { OnFadeComplete(); });
 }
@@ -27,7 +28,8 @@ void FadeInOut::SpriteFade(float value) {
 void FadeInOut::OnFadeComplete() {
     if (!FadeImage) return;
     engine::Image* image = FadeImage.get();
-    engine::Tween::opacity(image, [image] { return image->color().w; }, [this](float a) { SpriteFade(a); }, 0.0f, 0.25f)
+    engine::Tween::opacity(
+        image, [image] { return image->color().w; }, [this](float a) { SpriteFade(a); }, 0.0f, 0.25f)
         .setEase(engine::Ease::Linear)
         .setDelay(0.15f);
 }

@@ -26,7 +26,9 @@ void hideParent(engine::GameObject& obj) {
     if (engine::GameObject* parent = obj.parent()) parent->setActive(false);
 }
 
-engine::Camera* cameraOn(engine::GameObject* object) { return object ? object->getComponent<engine::Camera>() : nullptr; }
+engine::Camera* cameraOn(engine::GameObject* object) {
+    return object ? object->getComponent<engine::Camera>() : nullptr;
+}
 
 }  // namespace
 
@@ -185,8 +187,10 @@ void GamePlayScript::SmallMap() {
     // The map follows the player's dinosaur: it hangs under the object the dinosaur model lives in.
     engine::GameObject* follow = nullptr;
     if (DinoController::myScript) {
-        if (DinoController::myScript->MainDino_player) follow = &DinoController::myScript->MainDino_player->gameObject();
-        else follow = &DinoController::myScript->gameObject();
+        if (DinoController::myScript->MainDino_player)
+            follow = &DinoController::myScript->MainDino_player->gameObject();
+        else
+            follow = &DinoController::myScript->gameObject();
     }
     if (follow && follow->parent()) follow = follow->parent();
     if (follow) map.setParent(&follow->transform(), true);
@@ -212,8 +216,10 @@ void GamePlayScript::reflect(engine::FieldVisitor& v) {
     v.operation("MissonMode", [this] { MissonMode(); });
     v.operation("SetMissionData", [this] { SetMissionData(); });
     v.operation("Mission_btn", [this](const std::string& name) {
-        if (engine::GameObject* panel = engine::GameObject::findAny(name)) Mission_btn(*panel);
-        else engine::logWarn("play", "no object named '{}' to slide", name);
+        if (engine::GameObject* panel = engine::GameObject::findAny(name))
+            Mission_btn(*panel);
+        else
+            engine::logWarn("play", "no object named '{}' to slide", name);
     });
     v.operation("ZoomInOut", [this] { ZoomInOut(); });
     v.operation("ButtonClicks", [this](const std::string& name) { clickByName(*this, name); });

@@ -21,19 +21,19 @@ public:
     static constexpr float kPanelOpenY = 150.0f;   // mission panel slid out
     static constexpr float kFullMapSize = 300.0f;  // orthographic half-height of the full-screen map
     static constexpr float kSmallMapSize = 80.0f;
-    static constexpr float kMapHeight = 800.0f;    // map camera height above its parent
+    static constexpr float kMapHeight = 800.0f;  // map camera height above its parent
 
-    engine::Ref<engine::GameObject> TaskObj;                     // carries the CityTaskScript
-    engine::Ref<engine::GameObject> NewPrelevelTask;             // the mission brief page
-    bool MissionsOped = false;                                   // the mission panel is slid open
+    engine::Ref<engine::GameObject> TaskObj;                      // carries the CityTaskScript
+    engine::Ref<engine::GameObject> NewPrelevelTask;              // the mission brief page
+    bool MissionsOped = false;                                    // the mission panel is slid open
     std::vector<engine::Ref<engine::GameObject>> MissionsObj_ui;  // mission panel rows; child 1 the text
-    engine::Ref<engine::GameObject> CamScriptObj;                // the camera switcher's object
-    engine::Ref<engine::GameObject> LegendMapObj;                // the full-screen map panel
-    engine::Ref<engine::GameObject> MinmapCam;                   // map camera; child 0 a second one
-    engine::Ref<engine::GameObject> RefMiniMap1;                 // culling mask of the full-screen map
-    engine::Ref<engine::GameObject> RefMiniMap2;                 // culling mask of the small map
-    engine::Ref<engine::GameObject> DinoArrow;                   // the dinosaur's map marker
-    engine::Ref<engine::Camera> pointerCam;                      // follows the zoom like this camera
+    engine::Ref<engine::GameObject> CamScriptObj;                 // the camera switcher's object
+    engine::Ref<engine::GameObject> LegendMapObj;                 // the full-screen map panel
+    engine::Ref<engine::GameObject> MinmapCam;                    // map camera; child 0 a second one
+    engine::Ref<engine::GameObject> RefMiniMap1;                  // culling mask of the full-screen map
+    engine::Ref<engine::GameObject> RefMiniMap2;                  // culling mask of the small map
+    engine::Ref<engine::GameObject> DinoArrow;                    // the dinosaur's map marker
+    engine::Ref<engine::Camera> pointerCam;                       // follows the zoom like this camera
     float gameMode = 0.0f;
 
     void ArcadeMode();

@@ -13,7 +13,8 @@ void LevelDetails::start() {
         if (!text) continue;
         const std::string line = data ? data->MissionData[i] : std::string();
         text->setText(line);
-        if (engine::GameObject* parent = text->gameObject().parent()) parent->setActive(highestUnlocked && !line.empty());
+        if (engine::GameObject* parent = text->gameObject().parent())
+            parent->setActive(highestUnlocked && !line.empty());
     }
 }
 

@@ -21,14 +21,21 @@ const PageEntrySchedule& LevelMissionpage::EntrySchedule() {
 
 const engine::Sprite& LevelMissionpage::PictureOf(MissionKind kind) const {
     switch (kind) {
-        case MissionKind::Trees: return Tree_image;
-        case MissionKind::Containers: return Container_image;
-        case MissionKind::OilTankers: return OilTanker_image;
-        case MissionKind::WoodenBoxes: return WoodenBox_image;
-        case MissionKind::Houses: return House_image;
-        case MissionKind::Robots: return Robot_image;
+        case MissionKind::Trees:
+            return Tree_image;
+        case MissionKind::Containers:
+            return Container_image;
+        case MissionKind::OilTankers:
+            return OilTanker_image;
+        case MissionKind::WoodenBoxes:
+            return WoodenBox_image;
+        case MissionKind::Houses:
+            return House_image;
+        case MissionKind::Robots:
+            return Robot_image;
         case MissionKind::Animals:
-        case MissionKind::Count: break;
+        case MissionKind::Count:
+            break;
     }
     return Animal_image;
 }

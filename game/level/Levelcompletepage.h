@@ -16,10 +16,10 @@ public:
     static constexpr int kLastLevel = 15;
 
     PageEntryAnimation entry;
-    engine::Ref<engine::Text> CoinsTxt;      // the coin balance
-    engine::Ref<engine::Text> LevelScore;    // the level bonus
-    engine::Ref<engine::Text> Coinsearned;   // the coins from the damage score
-    engine::Ref<engine::Text> RewardCoins;   // the total reward
+    engine::Ref<engine::Text> CoinsTxt;     // the coin balance
+    engine::Ref<engine::Text> LevelScore;   // the level bonus
+    engine::Ref<engine::Text> Coinsearned;  // the coins from the damage score
+    engine::Ref<engine::Text> RewardCoins;  // the total reward
     int TotalEarned = 0;
 
     static const PageEntrySchedule& EntrySchedule();

@@ -39,7 +39,9 @@ void PageEntryAnimation::play(const PageEntrySchedule& schedule, const std::stri
             case PageEntryKind::Above:
                 elements = &movefrom_obj, group = &schedule.above, offset = {0.0f, val};
                 break;
-            case PageEntryKind::Grow: elements = &scalefrom_obj, group = &schedule.grow; break;
+            case PageEntryKind::Grow:
+                elements = &scalefrom_obj, group = &schedule.grow;
+                break;
             case PageEntryKind::Left:
                 elements = &fromLeft_obj, group = &schedule.left, offset = {-val, 0.0f};
                 break;

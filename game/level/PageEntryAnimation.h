@@ -14,9 +14,9 @@
 
 // One group of the animation: when its first element starts and how much later each next one does.
 struct PageEntryGroup {
-    float start = 0.0f;       // seconds before the first element
-    float step = 0.1f;        // seconds added after each element
-    bool continues = false;   // start from the delay the previous group left instead of `start`
+    float start = 0.0f;          // seconds before the first element
+    float step = 0.1f;           // seconds added after each element
+    bool continues = false;      // start from the delay the previous group left instead of `start`
     bool nullKeepsDelay = true;  // a missing element still advances the delay
     bool nullIsFault = false;    // a missing element is a set-up fault (logged)
 };

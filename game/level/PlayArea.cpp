@@ -37,9 +37,7 @@ engine::GameObject* failPopupRoot(const PlayArea& flow) {
     return flow.PopUpLevelFail ? flow.PopUpLevelFail->parent() : nullptr;
 }
 
-bool inCityScene() {
-    return engine::Engine::get().scenes().activeScene().name() == MenuScript::MainGameScene;
-}
+bool inCityScene() { return engine::Engine::get().scenes().activeScene().name() == MenuScript::MainGameScene; }
 
 void loadThroughLoadingScene(const std::string& target) {
     Loading_RS::levelName = target;
@@ -232,7 +230,9 @@ void PlayArea::Show_Help() { setActive(mg_HelpObj, true); }
 void PlayArea::Call_HintObj() {
     setActive(mg_HintObj, true);
     if (mg_ContinueHint) {
-        engine::Tween::scale(mg_ContinueHint.get(), glm::vec3(1.0f), 0.25f).setDelay(1.5f).setEase(engine::Ease::Spring);
+        engine::Tween::scale(mg_ContinueHint.get(), glm::vec3(1.0f), 0.25f)
+            .setDelay(1.5f)
+            .setEase(engine::Ease::Spring);
     }
 }
 

@@ -27,7 +27,8 @@ void TextUPtween::glide(float x, float y) {
     if (auto* anchor = getComponent<engine::ViewportAnchor>()) {
         engine::Tween::vector(
             anchor, [anchor] { return glm::vec3(anchor->viewportPoint(), 0.0f); },
-            [anchor](const glm::vec3& p) { anchor->setViewportPoint(glm::vec2(p.x, p.y)); }, glm::vec3(x, y, 0.0f), 1.0f)
+            [anchor](const glm::vec3& p) { anchor->setViewportPoint(glm::vec2(p.x, p.y)); }, glm::vec3(x, y, 0.0f),
+            1.0f)
             .setDelay(0.01f)
             .setEase(engine::Ease::SineOut);
     }

@@ -43,9 +43,7 @@ int MyGameprefs::_iShieldCount() {
 
 void MyGameprefs::_iShieldCount(int value) { engine::Store::current().setInt(ShieldKey, value); }
 
-int MyGameprefs::_iFlamerOwned() {
-    return engine::Store::current().getInt(FlamerKey, FlamerDefault);
-}
+int MyGameprefs::_iFlamerOwned() { return engine::Store::current().getInt(FlamerKey, FlamerDefault); }
 
 void MyGameprefs::_iFlamerOwned(int value) { engine::Store::current().setInt(FlamerKey, value); }
 

@@ -21,8 +21,10 @@ void BulletType::start() {
     mee = this;
     const int player = AllBullets ? static_cast<int>(AllBullets->childCount()) : 0;
     const int enemy = AllBullets_Ai ? static_cast<int>(AllBullets_Ai->childCount()) : 0;
-    if (player < kPlayerPoolSize) engine::logWarn("bullets", "player pool holds {} bullets, needs {}", player, kPlayerPoolSize);
-    if (enemy < kEnemyPoolMin) engine::logWarn("bullets", "enemy pool holds {} bullets, needs at least {}", enemy, kEnemyPoolMin);
+    if (player < kPlayerPoolSize)
+        engine::logWarn("bullets", "player pool holds {} bullets, needs {}", player, kPlayerPoolSize);
+    if (enemy < kEnemyPoolMin)
+        engine::logWarn("bullets", "enemy pool holds {} bullets, needs at least {}", enemy, kEnemyPoolMin);
 }
 
 void BulletType::onDestroy() {

@@ -10,10 +10,10 @@
 class MyBullet : public DinoCollider {
     ENGINE_COMPONENT(MyBullet)
 public:
-    float speed = 200.0f;   // units per second
-    float range = 350.0f;   // units flown before the bullet returns to its pool
-    float dist = 0.0f;      // units flown since launch
-    bool canMove = false;   // in flight (set by whoever launches it)
+    float speed = 200.0f;                           // units per second
+    float range = 350.0f;                           // units flown before the bullet returns to its pool
+    float dist = 0.0f;                              // units flown since launch
+    bool canMove = false;                           // in flight (set by whoever launches it)
     engine::Ref<engine::GameObject> ExploPtcl;      // impact effect on anything but a rival dinosaur
     engine::Ref<engine::GameObject> BloodParticle;  // impact effect on a rival dinosaur
     engine::Ref<engine::GameObject> Trans;          // homing target (may be empty)

@@ -25,14 +25,21 @@ using engine::GameObject;
 
 std::vector<std::string> tagsOf(MissionKind kind) {
     switch (kind) {
-        case MissionKind::Trees: return {"Tree_Palm", "Tree_Big"};
-        case MissionKind::Containers: return {"Home_Container"};
-        case MissionKind::OilTankers: return {"OilTanker"};
-        case MissionKind::WoodenBoxes: return {"wood"};
-        case MissionKind::Houses: return {"House"};
-        case MissionKind::Robots: return {"Robot"};
+        case MissionKind::Trees:
+            return {"Tree_Palm", "Tree_Big"};
+        case MissionKind::Containers:
+            return {"Home_Container"};
+        case MissionKind::OilTankers:
+            return {"OilTanker"};
+        case MissionKind::WoodenBoxes:
+            return {"wood"};
+        case MissionKind::Houses:
+            return {"House"};
+        case MissionKind::Robots:
+            return {"Robot"};
         case MissionKind::Animals:
-        case MissionKind::Count: break;
+        case MissionKind::Count:
+            break;
     }
     return {};
 }
@@ -244,7 +251,8 @@ TEST_F(CityTest, BadLayoutDataIsLoggedAndSkipped) {
         EXPECT_TRUE(tagged);
         EXPECT_EQ(layout.placements.size(), d.placements);
         // Whatever survived still builds.
-        engine::Resources::define("Levels/Bad", [&layout](GameObject& root) { content::buildCityLevelContent(root, layout); });
+        engine::Resources::define("Levels/Bad",
+                                  [&layout](GameObject& root) { content::buildCityLevelContent(root, layout); });
         GameObject* built = engine::Resources::load("Levels/Bad");
         ASSERT_NE(built, nullptr);
         EXPECT_NE(built->getComponent<LevelInfo>(), nullptr);

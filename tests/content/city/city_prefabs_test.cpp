@@ -66,9 +66,15 @@ TEST_P(PrefabTable, TagLayerAndOneSimpleColliderOnTheRoot) {
     ASSERT_EQ(colliders.size(), 1u) << "exactly one collider on the root, so the added rigid body takes it";
     const engine::Collider* col = colliders.front();
     switch (pc.shape) {
-        case Shape::Box: EXPECT_NE(dynamic_cast<const engine::BoxCollider*>(col), nullptr); break;
-        case Shape::Capsule: EXPECT_NE(dynamic_cast<const engine::CapsuleCollider*>(col), nullptr); break;
-        case Shape::Sphere: EXPECT_NE(dynamic_cast<const engine::SphereCollider*>(col), nullptr); break;
+        case Shape::Box:
+            EXPECT_NE(dynamic_cast<const engine::BoxCollider*>(col), nullptr);
+            break;
+        case Shape::Capsule:
+            EXPECT_NE(dynamic_cast<const engine::CapsuleCollider*>(col), nullptr);
+            break;
+        case Shape::Sphere:
+            EXPECT_NE(dynamic_cast<const engine::SphereCollider*>(col), nullptr);
+            break;
     }
     EXPECT_EQ(col->isTrigger(), pc.trigger);
     const auto bounds = citytest::colliderBounds(*t);
@@ -98,7 +104,8 @@ TEST_F(CityTest, ChildLayoutOfTheKindsTheCollisionHandlerSwitches) {
         GameObject* wreck = t->child(0);
         ASSERT_NE(wreck, nullptr) << name;
         EXPECT_FALSE(wreck->activeSelf()) << name << ": the wreck look waits for a hit";
-        EXPECT_FALSE(wreck->getComponentsInChildren<engine::ParticleEmitter>(true).empty()) << name << ": fire and smoke";
+        EXPECT_FALSE(wreck->getComponentsInChildren<engine::ParticleEmitter>(true).empty())
+            << name << ": fire and smoke";
     }
     GameObject* box = engine::Resources::load("Electric_Boxes");
     ASSERT_GE(box->childCount(), 2u);
@@ -207,7 +214,8 @@ TEST_F(CityTest, VariantsRepaintOnlyTheirParts) {
     content::paintCityVariant(*b, "Vehicle", 1);
     auto colourOf = [](GameObject& car, const char* part) {
         for (std::size_t i = 0; i < car.childCount(); ++i) {
-            if (car.child(i)->name() == part) return car.child(i)->getComponent<engine::MeshRenderer>()->material().color;
+            if (car.child(i)->name() == part)
+                return car.child(i)->getComponent<engine::MeshRenderer>()->material().color;
         }
         return glm::vec4(-1.0f);
     };

@@ -61,7 +61,8 @@ struct Aabb {
 inline Aabb boxOf(const engine::Transform& t, const glm::vec3& center, const glm::vec3& half) {
     Aabb out{glm::vec3(1e9f), glm::vec3(-1e9f)};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = center + half * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        const glm::vec3 corner =
+            center + half * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
         const glm::vec3 w = t.transformPoint(corner);
         out.min = glm::min(out.min, w);
         out.max = glm::max(out.max, w);

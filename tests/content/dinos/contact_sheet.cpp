@@ -30,7 +30,8 @@ glm::vec3 viewDir(const std::string& view) {
     return {0.75f, 0.42f, -0.62f};
 }
 
-void stage(int index, int slot, const glm::vec4& rect, const std::string& clip, float seconds, const std::string& view) {
+void stage(int index, int slot, const glm::vec4& rect, const std::string& clip, float seconds,
+           const std::string& view) {
     const glm::vec3 origin(static_cast<float>(slot) * 400.0f, 0.0f, 0.0f);
     GameObject* controller = GameObject::create("Controller_" + std::to_string(index));
     controller->transform().setPosition(origin);
@@ -56,7 +57,8 @@ void stage(int index, int slot, const glm::vec4& rect, const std::string& clip, 
     if (view.rfind("cam", 0) == 0) {
         // The game's own camera anchors: cam0 start view, cam1 high, cam2 over the shoulder.
         const auto& anchors = model->getComponent<Dino_Obj>()->CamPos;
-        const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::atoi(view.c_str() + 3)), anchors.size() - 1);
+        const std::size_t k =
+            std::min<std::size_t>(static_cast<std::size_t>(std::atoi(view.c_str() + 3)), anchors.size() - 1);
         camObject->transform().setPosition(anchors[k]->transform().position());
         camObject->transform().setRotation(anchors[k]->transform().rotation());
     } else {
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
             const int row = i / 5;
             const float x = static_cast<float>(col) * 0.2f;
             const float y = 1.0f - static_cast<float>(row + 1) / 3.0f;
-            stage(i, i, glm::vec4(x, std::max(0.0f, y), std::min(0.2f, 1.0f - x), std::min(1.0f / 3.0f, 1.0f - y)), clip, seconds, view);
+            stage(i, i, glm::vec4(x, std::max(0.0f, y), std::min(0.2f, 1.0f - x), std::min(1.0f / 3.0f, 1.0f - y)),
+                  clip, seconds, view);
         }
     }
     engine.runFrame(0.0f);

@@ -151,15 +151,18 @@ TEST_P(DinoModelTest, HasTheStructureTheGameUses) {
         engine::WrapMode wrap;
         float minSeconds, maxSeconds;
     };
-    for (const ClipCase& c : {ClipCase{"IdleNew", engine::WrapMode::Loop, 1.5f, 5.0f}, ClipCase{"WalkNew", engine::WrapMode::Loop, 0.8f, 1.2f},
-                              ClipCase{"RunNew", engine::WrapMode::Loop, 0.45f, 0.75f}, ClipCase{"Attack", engine::WrapMode::Once, 1.0f, 1.4f}}) {
+    for (const ClipCase& c : {ClipCase{"IdleNew", engine::WrapMode::Loop, 1.5f, 5.0f},
+                              ClipCase{"WalkNew", engine::WrapMode::Loop, 0.8f, 1.2f},
+                              ClipCase{"RunNew", engine::WrapMode::Loop, 0.45f, 0.75f},
+                              ClipCase{"Attack", engine::WrapMode::Once, 1.0f, 1.4f}}) {
         const engine::AnimationClip* clip = player->clip(c.name);
         ASSERT_NE(clip, nullptr) << c.name;
         EXPECT_EQ(clip->wrapMode(), c.wrap) << c.name;
         EXPECT_GE(clip->duration(), c.minSeconds) << c.name;
         EXPECT_LE(clip->duration(), c.maxSeconds) << c.name;
         for (const auto& curve : clip->curves()) {
-            EXPECT_NE(model->transform().find(curve.path), nullptr) << c.name << " animates a missing part " << curve.path;
+            EXPECT_NE(model->transform().find(curve.path), nullptr)
+                << c.name << " animates a missing part " << curve.path;
         }
     }
 
@@ -201,7 +204,8 @@ TEST_P(DinoModelTest, HasTheStructureTheGameUses) {
     for (const char* muzzle : {"Muzzle_L", "Muzzle_R"}) {
         GameObject* m = first(*model, muzzle);
         ASSERT_NE(m, nullptr) << muzzle;
-        EXPECT_TRUE(m->transform().isChildOf(data->mg_Guns[0]->transform()) || m->transform().isChildOf(data->mg_Guns[1]->transform()));
+        EXPECT_TRUE(m->transform().isChildOf(data->mg_Guns[0]->transform()) ||
+                    m->transform().isChildOf(data->mg_Guns[1]->transform()));
     }
 
     // Colliders: one main body collider, attack contacts on the moving parts.
@@ -263,7 +267,8 @@ TEST_P(DinoModelTest, EveryClipMovesThePartsAndKeepsThemFinite) {
             highestLow = std::max(highestLow, b.min.y);
         }
         EXPECT_GT(maxAngleDiff(before, localRotations(*model)), 5.0f) << clip << " moves nothing";
-        forEach(*model, [&](GameObject& o) { ASSERT_TRUE(finite(o.transform().position())) << clip << " " << o.name(); });
+        forEach(*model,
+                [&](GameObject& o) { ASSERT_TRUE(finite(o.transform().position())) << clip << " " << o.name(); });
         // Some foot stays on the ground: no sinking, no floating.
         EXPECT_GT(lowest, -1.0f) << clip;
         EXPECT_LT(highestLow, 1.5f) << clip;
@@ -294,4 +299,6 @@ TEST_P(DinoModelTest, ACopyAnimatesItsOwnParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, DinoModelTest, ::testing::Range(0, content::kDinoCount),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(content::dinoName(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(content::dinoName(info.param));
+                         });

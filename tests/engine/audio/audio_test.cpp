@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 AudioClipPtr constantClip(float value, float seconds, int rate = AudioDevice::kPreferredRate) {
-    return std::make_shared<AudioClip>("constant", rate, 1,
-                                       std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), value));
+    return std::make_shared<AudioClip>(
+        "constant", rate, 1, std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), value));
 }
 
 // An engine whose sounds advance with its frames.
@@ -97,8 +97,10 @@ TEST(AudioMixer, PitchAndRateDecideWhenAVoiceEnds) {
         AudioMixer mixer(48000);
         VoiceParams p;
         p.pitch = c.pitch;
-        const VoiceId id = mixer.play(
-            std::make_shared<AudioClip>("x", c.clipRate, 1, std::vector<float>(static_cast<std::size_t>(c.clipFrames), 0.1f)), p);
+        const VoiceId id =
+            mixer.play(std::make_shared<AudioClip>("x", c.clipRate, 1,
+                                                   std::vector<float>(static_cast<std::size_t>(c.clipFrames), 0.1f)),
+                       p);
         std::vector<float> out(2 * 4096);
         mixer.mix(out.data(), c.outputFramesToEnd - 2);
         EXPECT_TRUE(mixer.isActive(id)) << c.clipRate << " Hz pitch " << c.pitch;

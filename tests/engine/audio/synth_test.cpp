@@ -32,7 +32,8 @@ Stats measure(const AudioClip& clip) {
     }
     s.rms = v.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(v.size())));
     // For a sine of frequency f the RMS of the first difference is 2 pi f / rate times its RMS.
-    s.brightnessHz = sum > 0.0 ? static_cast<float>(std::sqrt(diffSum / sum) * clip.sampleRate() / 6.283185307179586) : 0.0f;
+    s.brightnessHz =
+        sum > 0.0 ? static_cast<float>(std::sqrt(diffSum / sum) * clip.sampleRate() / 6.283185307179586) : 0.0f;
     return s;
 }
 

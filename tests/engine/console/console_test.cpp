@@ -92,18 +92,18 @@ TEST_F(ConsoleTest, ReadsFieldsByAddress) {
 
 TEST_F(ConsoleTest, RejectsBadAddressesAndValues) {
     const char* lines[] = {
-        "get Gauge[2].mi_Count",     // only two live
-        "get Nobody.mi_Count",       // no such type
-        "get Gauge.missing",         // no such member
-        "get C/Gauge.mi_Count",      // no such object
-        "get Gauge",                 // no member
-        "set Gauge.mi_Count 1.5",    // not an integer
+        "get Gauge[2].mi_Count",   // only two live
+        "get Nobody.mi_Count",     // no such type
+        "get Gauge.missing",       // no such member
+        "get C/Gauge.mi_Count",    // no such object
+        "get Gauge",               // no member
+        "set Gauge.mi_Count 1.5",  // not an integer
         "set Gauge.mb_On maybe",
         "set Gauge.offset 1 2",
-        "set Gauge.target A",        // references are read-only
-        "call Gauge.mi_Count",       // a field is not an operation
-        "get Gauge.Bump",            // an operation is not a field
-        "call Gauge.Add",            // needs a number
+        "set Gauge.target A",   // references are read-only
+        "call Gauge.mi_Count",  // a field is not an operation
+        "get Gauge.Bump",       // an operation is not a field
+        "call Gauge.Add",       // needs a number
         "frobnicate",
     };
     for (const char* line : lines) EXPECT_FALSE(run(line).ok) << line;
@@ -260,7 +260,8 @@ TEST_F(ConsoleTest, PrefsPrintAbsentIntsAndStrings) {
 }
 
 TEST(ConsoleFormatTest, FloatsUseTheShortestTextThatReadsBack) {
-    const std::pair<float, const char*> cases[] = {{0.1f, "0.1"}, {5.0f, "5"}, {-2.5f, "-2.5"}, {1.0f / 3.0f, "0.33333334"}};
+    const std::pair<float, const char*> cases[] = {
+        {0.1f, "0.1"}, {5.0f, "5"}, {-2.5f, "-2.5"}, {1.0f / 3.0f, "0.33333334"}};
     for (const auto& [v, want] : cases) EXPECT_EQ(Console::formatFloat(v), want);
 }
 

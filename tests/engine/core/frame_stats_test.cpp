@@ -18,7 +18,8 @@ float section(const FrameRecord& f, FrameSection s) { return f.ms[static_cast<st
 TEST(FrameStatsTest, HooksAndScopesChargeTheirSectionsAndAddUpToTheFrame) {
     Engine engine;
     using namespace std::chrono_literals;
-    engine.addHook(FramePhase::FixedStep, [] { std::this_thread::sleep_for(3ms); }, 0, FrameSection::Physics);
+    engine.addHook(
+        FramePhase::FixedStep, [] { std::this_thread::sleep_for(3ms); }, 0, FrameSection::Physics);
     engine.addHook(
         FramePhase::Render,
         [] {
@@ -60,8 +61,10 @@ TEST(FrameStatsTest, HistoryKeepsTheNewestFramesAndFindsTheFirstFrameOfAScene) {
     frames = engine.frameStats().frames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1].sceneName, "Level");
-    EXPECT_DOUBLE_EQ(engine.frameStats().secondsUntilScene("Level"), frames[1].endSeconds - engine.frameStats().resetSeconds());
-    EXPECT_DOUBLE_EQ(engine.frameStats().secondsUntilScene("Level", 2), frames[2].endSeconds - engine.frameStats().resetSeconds());
+    EXPECT_DOUBLE_EQ(engine.frameStats().secondsUntilScene("Level"),
+                     frames[1].endSeconds - engine.frameStats().resetSeconds());
+    EXPECT_DOUBLE_EQ(engine.frameStats().secondsUntilScene("Level", 2),
+                     frames[2].endSeconds - engine.frameStats().resetSeconds());
 
     const FrameSummary all = FrameStats::summarize(frames);
     EXPECT_EQ(all.frames, 3);

@@ -16,8 +16,8 @@ public:
     int count = 0;
     float speed = 1.0f;
     std::string label;
-    Ref<GameObject> part;      // inside the tree
-    Ref<GameObject> outside;   // outside the tree
+    Ref<GameObject> part;     // inside the tree
+    Ref<GameObject> outside;  // outside the tree
     std::vector<Ref<GameObject>> parts;
     int awakes = 0;
     int seenCountInAwake = -1;
@@ -106,7 +106,8 @@ TEST(InstantiateTest, AnUndeclaredReferenceIntoTheTreeIsReportedAndADeclaredOneI
     GameObject* copy = GameObject::instantiate(*original);
     Log::setSink(previous);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Forgetful on \"Robot\" copies 1 reference(s) into \"Robot\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Forgetful on \"Robot\" copies 1 reference(s) into \"Robot\""), std::string::npos)
+        << errors[0];
     Forgetful* cf = copy->getComponent<Forgetful>();
     EXPECT_EQ(cf->declared.get(), &copy->transform().child(0)->gameObject());
     EXPECT_EQ(cf->elsewhere.get(), other);

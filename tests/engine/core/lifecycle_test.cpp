@@ -154,7 +154,8 @@ TEST_F(LifecycleTest, EachPassReachesTheTypesThatOverrideIt) {
     c->addComponent<OnlyFixed>();
     c->addComponent<Recorder>();
     frame();  // 1/60 s: no fixed step yet
-    EXPECT_EQ(take(), (Calls{"C.awake", "C.onEnable", "C.start", "A.update", "C.update", "B.lateUpdate", "C.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (Calls{"C.awake", "C.onEnable", "C.start", "A.update", "C.update", "B.lateUpdate", "C.lateUpdate"}));
     frame();  // the accumulated 2/60 s hold one 0.02 s step
     EXPECT_EQ(take(), (Calls{"C.fixedUpdate", "A.update", "C.update", "B.lateUpdate", "C.lateUpdate"}));
 }

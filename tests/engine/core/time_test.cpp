@@ -1,7 +1,7 @@
 // Delayed calls and routines on game time: pausing holds them, deactivation stops routines only.
+#include "engine/core/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

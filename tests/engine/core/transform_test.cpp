@@ -19,11 +19,9 @@ TEST(TransformTest, EulerRoundTripsAndAxes) {
         glm::vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},    // yaw right turns forward to +X
-        {{0, 270, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},   // pitch down
-        {{30, 45, 10}, {0, 0, 0}},  // forward not checked, round trip only
+        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},   // yaw right turns forward to +X
+        {{0, 270, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // pitch down
+        {{30, 45, 10}, {0, 0, 0}},                            // forward not checked, round trip only
     };
     for (const Case& c : cases) {
         const glm::quat q = Transform::fromEuler(c.euler);

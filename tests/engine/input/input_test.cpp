@@ -1,7 +1,7 @@
+#include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ TEST(InputKeys, DownAndUpFlagsLiveExactlyOneFrame) {
             for (const SDL_Event& e : c.steps[i].events) Input::handleEvent(e);
             engine.runFrame(kFrame);
             const Flags got{Input::getKey(Key::Space), Input::getKeyDown(Key::Space), Input::getKeyUp(Key::Space)};
-            EXPECT_EQ(got, c.steps[i].expect) << "frame " << i << ": got " << show(got) << ", want "
-                                              << show(c.steps[i].expect);
+            EXPECT_EQ(got, c.steps[i].expect)
+                << "frame " << i << ": got " << show(got) << ", want " << show(c.steps[i].expect);
         }
     }
 }
@@ -105,10 +105,17 @@ TEST(InputKeys, SdlKeycodesMapIncludingBothShiftsAndAndroidBack) {
         SDL_Keycode sym;
         Key key;
     };
-    const Case cases[] = {{SDLK_w, Key::W},           {SDLK_UP, Key::UpArrow},     {SDLK_7, Key::Alpha7},
-                          {SDLK_F12, Key::F12},       {SDLK_LSHIFT, Key::Shift},   {SDLK_RSHIFT, Key::Shift},
-                          {SDLK_RCTRL, Key::Ctrl},    {SDLK_AC_BACK, Key::Escape}, {SDLK_BACKQUOTE, Key::Backquote},
-                          {SDLK_KP_ENTER, Key::Return}, {SDLK_CAPSLOCK, Key::None}};
+    const Case cases[] = {{SDLK_w, Key::W},
+                          {SDLK_UP, Key::UpArrow},
+                          {SDLK_7, Key::Alpha7},
+                          {SDLK_F12, Key::F12},
+                          {SDLK_LSHIFT, Key::Shift},
+                          {SDLK_RSHIFT, Key::Shift},
+                          {SDLK_RCTRL, Key::Ctrl},
+                          {SDLK_AC_BACK, Key::Escape},
+                          {SDLK_BACKQUOTE, Key::Backquote},
+                          {SDLK_KP_ENTER, Key::Return},
+                          {SDLK_CAPSLOCK, Key::None}};
     for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.sym), c.key) << SDL_GetKeyName(c.sym);
 }
 
@@ -117,10 +124,12 @@ TEST(InputKeys, NamesResolveForTheConsole) {
         const char* name;
         Key key;
     };
-    const Case cases[] = {{"Space", Key::Space},   {"UpArrow", Key::UpArrow}, {"W", Key::W},
-                          {"w", Key::W},           {"Escape", Key::Escape},   {"7", Key::Alpha7},
-                          {"Alpha0", Key::Alpha0}, {"F10", Key::F10},         {"Enter", Key::Return},
-                          {"Backquote", Key::Backquote}, {"", Key::None},     {"Spaceship", Key::None}};
+    const Case cases[] = {{"Space", Key::Space},   {"UpArrow", Key::UpArrow},
+                          {"W", Key::W},           {"w", Key::W},
+                          {"Escape", Key::Escape}, {"7", Key::Alpha7},
+                          {"Alpha0", Key::Alpha0}, {"F10", Key::F10},
+                          {"Enter", Key::Return},  {"Backquote", Key::Backquote},
+                          {"", Key::None},         {"Spaceship", Key::None}};
     for (const Case& c : cases) EXPECT_EQ(keyFromName(c.name), c.key) << "'" << c.name << "'";
     for (int i = 1; i < kKeyCount; ++i) {
         const Key k = static_cast<Key>(i);
@@ -135,13 +144,13 @@ TEST(InputAxes, KeysGiveTheSignOfEachMoveAxis) {
         float vertical;
     };
     const std::vector<Case> cases = {
-        {{Key::D}, 1, 0},          {{Key::RightArrow}, 1, 0}, {{Key::A}, -1, 0},
-        {{Key::LeftArrow}, -1, 0}, {{Key::W}, 0, 1},          {{Key::UpArrow}, 0, 1},
-        {{Key::S}, 0, -1},         {{Key::DownArrow}, 0, -1}, {{Key::A, Key::D}, 0, 0},
-        {{Key::W, Key::D}, 1, 1},  {{Key::Space}, 0, 0},
+        {{Key::D}, 1, 0},         {{Key::RightArrow}, 1, 0}, {{Key::A}, -1, 0},    {{Key::LeftArrow}, -1, 0},
+        {{Key::W}, 0, 1},         {{Key::UpArrow}, 0, 1},    {{Key::S}, 0, -1},    {{Key::DownArrow}, 0, -1},
+        {{Key::A, Key::D}, 0, 0}, {{Key::W, Key::D}, 1, 1},  {{Key::Space}, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(keyName(c.held[0])) + (c.held.size() > 1 ? "+" + std::string(keyName(c.held[1])) : ""));
+        SCOPED_TRACE(std::string(keyName(c.held[0])) +
+                     (c.held.size() > 1 ? "+" + std::string(keyName(c.held[1])) : ""));
         Engine engine;
         for (Key k : c.held) Input::injectKey(k, true);
         engine.runFrame(kFrame);
@@ -171,9 +180,9 @@ TEST(InputAxes, KeyboardAxisSmoothsBackAndSnapsThroughZeroWhenReversed) {
 TEST(InputAxes, SourcesCombineByLargestMagnitudeAndClamp) {
     struct Case {
         const char* name;
-        float onScreen;      // virtual "Horizontal"
-        int keyFrames;       // frames D is held (smoothed 0.05 per frame)
-        float stickX;        // gamepad left stick, -1..1
+        float onScreen;  // virtual "Horizontal"
+        int keyFrames;   // frames D is held (smoothed 0.05 per frame)
+        float stickX;    // gamepad left stick, -1..1
         float expect;
     };
     const Case cases[] = {
@@ -290,8 +299,22 @@ TEST(InputTouches, MouseIsTouchZeroThroughBeganMovedStationaryEnded) {
         glm::vec2 delta;
     };
     const std::vector<Step> steps = {
-        {[] { Input::injectMouseMove({100, 100}); Input::injectMouseButton(0, true); }, 1, TouchPhase::Began, {100, 100}, {0, 0}},
-        {[] { Input::injectMouseMove({110, 105}); Input::injectMouseMove({120, 90}); }, 1, TouchPhase::Moved, {120, 90}, {20, -10}},
+        {[] {
+             Input::injectMouseMove({100, 100});
+             Input::injectMouseButton(0, true);
+         },
+         1,
+         TouchPhase::Began,
+         {100, 100},
+         {0, 0}},
+        {[] {
+             Input::injectMouseMove({110, 105});
+             Input::injectMouseMove({120, 90});
+         },
+         1,
+         TouchPhase::Moved,
+         {120, 90},
+         {20, -10}},
         {[] {}, 1, TouchPhase::Stationary, {120, 90}, {0, 0}},
         {[] { Input::injectMouseButton(0, false); }, 1, TouchPhase::Ended, {120, 90}, {0, 0}},
         {[] {}, 0, TouchPhase::Ended, {0, 0}, {0, 0}},

@@ -19,9 +19,7 @@ namespace {
 const glm::vec3 kWest{-6.0f, 0.0f, 0.0f};
 const glm::vec3 kEast{6.0f, 0.0f, 0.0f};
 
-bool insideWall(const glm::vec3& p) {
-    return std::fabs(p.x) < 1.0f && std::fabs(p.z) < 10.0f;
-}
+bool insideWall(const glm::vec3& p) { return std::fabs(p.x) < 1.0f && std::fabs(p.z) < 10.0f; }
 
 struct ArriveCase {
     const char* name;

@@ -110,11 +110,14 @@ TEST_F(PhysicsTest, BodiesFallAndComeToRestOnAStaticFloor) {
     const std::vector<Case> cases = {
         {"box", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f)); }, 0.5f},
         {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>(0.5f); }, 0.5f},
-        {"capsule lying", [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Direction::X); }, 0.5f},
-        {"scaled box", [](GameObject& o) {
+        {"capsule lying",
+         [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Direction::X); }, 0.5f},
+        {"scaled box",
+         [](GameObject& o) {
              o.transform().setLocalScale(glm::vec3(2.0f));
              o.addComponent<BoxCollider>(glm::vec3(1.0f));
-         }, 1.0f},
+         },
+         1.0f},
     };
     floor();
     float x = -15.0f;
@@ -177,7 +180,8 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirUnits) {
     };
     std::vector<Rigidbody*> bodies;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        Rigidbody* rb = box("B", {0.0f, 0.0f, 10.0f * static_cast<float>(i)}, glm::vec3(1.0f), 2.0f)->getComponent<Rigidbody>();
+        Rigidbody* rb =
+            box("B", {0.0f, 0.0f, 10.0f * static_cast<float>(i)}, glm::vec3(1.0f), 2.0f)->getComponent<Rigidbody>();
         rb->setUseGravity(false);
         rb->addForce({cases[i].amount, 0.0f, 0.0f}, cases[i].mode);
         bodies.push_back(rb);
@@ -292,7 +296,8 @@ TEST_F(PhysicsTest, EnterFiresOncePerEntryAndExitFiresWhenApart) {
     };
     for (const Case& c : {Case{"collision", false}, Case{"trigger", true}}) {
         SCOPED_TRACE(c.name);
-        GameObject* zone = box(std::string("Zone-") + c.name, {c.zoneIsTrigger ? 20.0f : -20.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+        GameObject* zone =
+            box(std::string("Zone-") + c.name, {c.zoneIsTrigger ? 20.0f : -20.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
         zone->getComponent<BoxCollider>()->setIsTrigger(c.zoneIsTrigger);
         Recorder* zoneLog = zone->addComponent<Recorder>();
         GameObject* ball = GameObject::create("Ball");
@@ -406,22 +411,28 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsSuppressContactsAndEvents) {
     };
     const std::vector<Case> cases = {
         {"default", [](PhysicsWorld&, Collider&, Collider&) {}, true},
-        {"layers off", [](PhysicsWorld& w, Collider& b, Collider& g) {
+        {"layers off",
+         [](PhysicsWorld& w, Collider& b, Collider& g) {
              b.gameObject().setLayer(8);
              g.gameObject().setLayer(9);
              w.setLayerCollision(8, 9, false);
-         }, false},
-        {"layers off then on", [](PhysicsWorld& w, Collider& b, Collider& g) {
+         },
+         false},
+        {"layers off then on",
+         [](PhysicsWorld& w, Collider& b, Collider& g) {
              b.gameObject().setLayer(8);
              g.gameObject().setLayer(9);
              w.setLayerCollision(9, 8, false);
              w.setLayerCollision(8, 9, true);
-         }, true},
+         },
+         true},
         {"ignored pair", [](PhysicsWorld& w, Collider& b, Collider& g) { w.ignoreCollision(b, g); }, false},
-        {"ignored then restored", [](PhysicsWorld& w, Collider& b, Collider& g) {
+        {"ignored then restored",
+         [](PhysicsWorld& w, Collider& b, Collider& g) {
              w.ignoreCollision(b, g);
              w.ignoreCollision(b, g, false);
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,7 +502,8 @@ TEST_F(PhysicsTest, RaysAndCastsHitTheFirstColliderOfTheMask) {
         EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
 
         RaycastHit swept;
-        ASSERT_TRUE(Physics::sphereCast({0.0f, 0.0f, 0.0f}, 0.25f, {1.0f, 0.0f, 0.0f}, 100.0f, swept, c.mask, c.hitTriggers));
+        ASSERT_TRUE(
+            Physics::sphereCast({0.0f, 0.0f, 0.0f}, 0.25f, {1.0f, 0.0f, 0.0f}, 100.0f, swept, c.mask, c.hitTriggers));
         EXPECT_EQ(swept.gameObject->name(), c.expected);
         EXPECT_NEAR(swept.distance, c.distance - 0.25f, 0.02f);
     }
@@ -525,11 +537,19 @@ TEST_F(PhysicsTest, ShapesFollowTheObjectsWorldScale) {
     };
     const std::vector<Case> cases = {
         {"box x2", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f)); }, glm::vec3(2.0f), 9.0f},
-        {"box stretched x", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f)); }, {4.0f, 1.0f, 1.0f}, 8.0f},
+        {"box stretched x",
+         [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f)); },
+         {4.0f, 1.0f, 1.0f},
+         8.0f},
         {"sphere x3", [](GameObject& o) { o.addComponent<SphereCollider>(0.5f); }, glm::vec3(3.0f), 8.5f},
         {"sphere uneven", [](GameObject& o) { o.addComponent<SphereCollider>(0.5f); }, {1.0f, 4.0f, 1.0f}, 8.0f},
-        {"capsule along x", [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Direction::X); }, {2.0f, 1.0f, 1.0f}, 7.0f},
-        {"offset centre", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f)); }, glm::vec3(2.0f), 7.0f},
+        {"capsule along x",
+         [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Direction::X); },
+         {2.0f, 1.0f, 1.0f},
+         7.0f},
+        {"offset centre",
+         [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f)); },
+         glm::vec3(2.0f), 7.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,11 +578,13 @@ TEST_F(PhysicsTest, SizeAndTriggerChangedAtRunTimeTakeEffect) {
         std::function<void(BoxCollider&)> change;
     };
     const std::vector<Case> cases = {
-        {"setters", [](BoxCollider& b) {
+        {"setters",
+         [](BoxCollider& b) {
              b.setIsTrigger(true);
              b.setSize(glm::vec3(6.0f));
          }},
-        {"console fields", [](BoxCollider& b) {
+        {"console fields",
+         [](BoxCollider& b) {
              SetVec3 size("size", glm::vec3(6.0f));
              b.reflect(size);
              b.setIsTrigger(true);

@@ -28,7 +28,7 @@ TEST_F(Draw2DTest, QuadCoversItsPixelRectangleFromTheTopLeft) {
         int x, y;
         bool inside;
     };
-    const Probe probes[] = {{40, 30, true},  {99, 79, true},  {70, 55, true},  {39, 30, false},
+    const Probe probes[] = {{40, 30, true},  {99, 79, true},   {70, 55, true},  {39, 30, false},
                             {40, 29, false}, {100, 79, false}, {99, 80, false}, {150, 20, false}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(testing::Message() << "pixel " << p.x << "," << p.y);

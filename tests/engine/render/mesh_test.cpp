@@ -18,7 +18,7 @@ TEST(MeshTest, PrimitivesAreClosedOutwardAndSized) {
         glm::vec3 halfExtent;
     };
     const Case cases[] = {
-        {"box", Mesh::box, {0.5f, 0.5f, 0.5f}},         {"sphere", Mesh::sphere, {0.5f, 0.5f, 0.5f}},
+        {"box", Mesh::box, {0.5f, 0.5f, 0.5f}},           {"sphere", Mesh::sphere, {0.5f, 0.5f, 0.5f}},
         {"cylinder", Mesh::cylinder, {0.5f, 1.0f, 0.5f}}, {"cone", Mesh::cone, {0.5f, 0.5f, 0.5f}},
         {"capsule", Mesh::capsule, {0.5f, 1.0f, 0.5f}},   {"plane", Mesh::plane, {5.0f, 0.0f, 5.0f}},
         {"quad", Mesh::quad, {0.5f, 0.5f, 0.0f}},
@@ -48,7 +48,8 @@ TEST(MeshTest, PrimitivesAreClosedOutwardAndSized) {
         const auto& vs = mesh->vertices();
         const auto& is = mesh->indices();
         for (std::size_t t = 0; t < is.size(); t += 3) {
-            const glm::vec3 e = glm::cross(vs[is[t + 1]].position - vs[is[t]].position, vs[is[t + 2]].position - vs[is[t]].position);
+            const glm::vec3 e =
+                glm::cross(vs[is[t + 1]].position - vs[is[t]].position, vs[is[t + 2]].position - vs[is[t]].position);
             if (glm::length(e) < 1e-7f) continue;
             ASSERT_GT(glm::dot(e, vs[is[t]].normal), 0.0f) << "triangle " << t / 3;
         }

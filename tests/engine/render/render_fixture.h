@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -28,7 +28,8 @@ protected:
         options.width = width;
         options.height = height;
         options.vsync = false;
-        ASSERT_TRUE(engine::Renderer::get().init(options)) << "no GL context (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+        ASSERT_TRUE(engine::Renderer::get().init(options))
+            << "no GL context (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         ASSERT_FALSE(engine::Renderer::get().isHeadless());
         // Pixel checks need the picture drawn at full size, whatever the machine would choose.
         engine::Renderer::get().setRenderScale(1.0f);

@@ -87,8 +87,9 @@ TEST_F(RenderTest, RenderScaleOneMatchesTheDirectPictureAndAReducedOneFillsTheWi
     EXPECT_TRUE(colorNear(reduced.at(80, 93), kMapGround, 2));
     EXPECT_TRUE(colorNear(reduced.at(80, 98), kSky, 2));
     // The boxes are where they were, in their colours.
-    const std::pair<glm::vec3, glm::vec3> boxes[] = {
-        {{0.0f, 0.0f, 9.0f}, {1.0f, 1.0f, 0.0f}}, {{-3.0f, -1.5f, 12.75f}, {1.0f, 0.0f, 0.0f}}, {{3.0f, -1.0f, 7.25f}, {0.0f, 1.0f, 1.0f}}};
+    const std::pair<glm::vec3, glm::vec3> boxes[] = {{{0.0f, 0.0f, 9.0f}, {1.0f, 1.0f, 0.0f}},
+                                                     {{-3.0f, -1.5f, 12.75f}, {1.0f, 0.0f, 0.0f}},
+                                                     {{3.0f, -1.0f, 7.25f}, {0.0f, 1.0f, 1.0f}}};
     for (const auto& [front, color] : boxes) {
         const glm::vec3 s = game->worldToScreenPoint(front);
         const int x = static_cast<int>(s.x);

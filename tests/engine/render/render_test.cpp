@@ -69,7 +69,6 @@ MeshRenderer* addBox(const glm::vec3& position, const glm::vec4& color, float si
     return go->addComponent<MeshRenderer>(Mesh::box(), m);
 }
 
-
 }  // namespace
 
 TEST_F(RenderTest, SampleSceneShowsSkyLitBoxesAndFog) {
@@ -119,12 +118,19 @@ TEST_F(RenderTest, VisibilityFollowsMaskLayerDistanceAndActiveState) {
         {"plain", [](Camera&, MeshRenderer&) {}, true},
         {"mask without the layer", [](Camera& c, MeshRenderer&) { c.setCullingMask(~(1u << 8)); }, false},
         {"mask with only the layer", [](Camera& c, MeshRenderer&) { c.setCullingMask(1u << 8); }, true},
-        {"layer draw distance shorter", [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[8] = 5.0f; }, false},
-        {"layer draw distance longer", [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[8] = 50.0f; }, true},
-        {"other layer's draw distance", [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[9] = 1.0f; }, true},
+        {"layer draw distance shorter",
+         [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[8] = 5.0f; }, false},
+        {"layer draw distance longer",
+         [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[8] = 50.0f; }, true},
+        {"other layer's draw distance",
+         [](Camera&, MeshRenderer&) { Renderer::get().settings().layerCullDistances[9] = 1.0f; }, true},
         {"renderer disabled", [](Camera&, MeshRenderer& m) { m.setEnabled(false); }, false},
         {"object inactive", [](Camera&, MeshRenderer& m) { m.gameObject().setActive(false); }, false},
-        {"behind the camera", [](Camera&, MeshRenderer& m) { m.transform().setPosition({0, 0, -10}); }, false},
+        {"behind the camera",
+         [](Camera&, MeshRenderer& m) {
+             m.transform().setPosition({0, 0, -10});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

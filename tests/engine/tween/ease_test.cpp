@@ -35,8 +35,6 @@ TEST(Ease, EachCurveStartsAtZeroEndsAtOneAndPassesItsMidpoint) {
     }
 }
 
-TEST(Ease, DefaultIsQuadOut) {
-    EXPECT_EQ(engine::kDefaultEase, Ease::QuadOut);
-}
+TEST(Ease, DefaultIsQuadOut) { EXPECT_EQ(engine::kDefaultEase, Ease::QuadOut); }
 
 }  // namespace

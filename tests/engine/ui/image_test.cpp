@@ -26,7 +26,9 @@ int coverage(const std::vector<Vertex2D>& v, glm::vec2 p) {
     int n = 0;
     for (std::size_t i = 0; i + 3 <= v.size(); i += 3) {
         const glm::vec2 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
-        const auto side = [](glm::vec2 o, glm::vec2 d, glm::vec2 q) { return (d.x - o.x) * (q.y - o.y) - (d.y - o.y) * (q.x - o.x); };
+        const auto side = [](glm::vec2 o, glm::vec2 d, glm::vec2 q) {
+            return (d.x - o.x) * (q.y - o.y) - (d.y - o.y) * (q.x - o.x);
+        };
         const float s1 = side(a, b, p), s2 = side(b, c, p), s3 = side(c, a, p);
         if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) ++n;
     }
@@ -36,7 +38,8 @@ int coverage(const std::vector<Vertex2D>& v, glm::vec2 p) {
 TEST(ImageFillTest, FillsCoverTheRightPartOfTheRect) {
     // A 200x100 rect at (100,100); bounds given as fractions of it (0,0 top-left .. 1,1 bottom-right).
     const ScreenRect rect{{100, 100}, {300, 200}};
-    const float rad18 = std::tan(18.0f * 3.14159265f / 180.0f);  // 0.3 of a turn ends 18 degrees past the right edge's middle
+    const float rad18 =
+        std::tan(18.0f * 3.14159265f / 180.0f);  // 0.3 of a turn ends 18 degrees past the right edge's middle
     struct Case {
         const char* what;
         FillMethod method;
@@ -54,11 +57,25 @@ TEST(ImageFillTest, FillsCoverTheRightPartOfTheRect) {
         {"radial eighth clockwise", FillMethod::Radial360, FillOrigin::Top, true, 0.125f, 0.125f, {0.5f, 0}, {1, 0.5f}},
         {"radial eighth counter", FillMethod::Radial360, FillOrigin::Top, false, 0.125f, 0.125f, {0, 0}, {0.5f, 0.5f}},
         {"radial quarter", FillMethod::Radial360, FillOrigin::Top, true, 0.25f, 0.25f, {0.5f, 0}, {1, 0.5f}},
-        {"radial 0.3", FillMethod::Radial360, FillOrigin::Top, true, 0.3f, 0.25f + rad18 * 0.125f, {0.5f, 0}, {1, 0.5f + rad18 * 0.5f}},
+        {"radial 0.3",
+         FillMethod::Radial360,
+         FillOrigin::Top,
+         true,
+         0.3f,
+         0.25f + rad18 * 0.125f,
+         {0.5f, 0},
+         {1, 0.5f + rad18 * 0.5f}},
         {"radial half", FillMethod::Radial360, FillOrigin::Top, true, 0.5f, 0.5f, {0.5f, 0}, {1, 1}},
         {"radial three quarters", FillMethod::Radial360, FillOrigin::Top, true, 0.75f, 0.75f, {0, 0}, {1, 1}},
         {"radial three quarters counter", FillMethod::Radial360, FillOrigin::Top, false, 0.75f, 0.75f, {0, 0}, {1, 1}},
-        {"radial 0.3 counter", FillMethod::Radial360, FillOrigin::Top, false, 0.3f, 0.25f + rad18 * 0.125f, {0, 0}, {0.5f, 0.5f + rad18 * 0.5f}},
+        {"radial 0.3 counter",
+         FillMethod::Radial360,
+         FillOrigin::Top,
+         false,
+         0.3f,
+         0.25f + rad18 * 0.125f,
+         {0, 0},
+         {0.5f, 0.5f + rad18 * 0.5f}},
         {"radial full", FillMethod::Radial360, FillOrigin::Top, true, 1.0f, 1.0f, {0, 0}, {1, 1}},
         {"radial from bottom", FillMethod::Radial360, FillOrigin::Bottom, true, 0.25f, 0.25f, {0, 0.5f}, {0.5f, 1}},
         {"over-full clamps", FillMethod::Horizontal, FillOrigin::Left, true, 7.0f, 1.0f, {0, 0}, {1, 1}},
@@ -80,7 +97,8 @@ TEST(ImageFillTest, FillsCoverTheRightPartOfTheRect) {
         constexpr int kSamples = 60;
         for (int y = 0; y < kSamples; ++y) {
             for (int x = 0; x < kSamples; ++x) {
-                const glm::vec2 t((static_cast<float>(x) + 0.37f) / kSamples, (static_cast<float>(y) + 0.61f) / kSamples);
+                const glm::vec2 t((static_cast<float>(x) + 0.37f) / kSamples,
+                                  (static_cast<float>(y) + 0.61f) / kSamples);
                 const int n = coverage(list.vertices(), rect.min + t * rect.size());
                 covered += n > 0 ? 1 : 0;
                 overlapped += n > 1 ? 1 : 0;
@@ -91,7 +109,8 @@ TEST(ImageFillTest, FillsCoverTheRightPartOfTheRect) {
     }
     for (float empty : {0.0f, -1.0f, std::nanf("")}) {
         UiDrawList list;
-        Image::buildFill(list, rect, glm::vec4(1), 0, {0, 0}, {1, 1}, FillMethod::Radial360, FillOrigin::Top, true, empty);
+        Image::buildFill(list, rect, glm::vec4(1), 0, {0, 0}, {1, 1}, FillMethod::Radial360, FillOrigin::Top, true,
+                         empty);
         EXPECT_TRUE(list.vertices().empty());
     }
 }

@@ -19,12 +19,14 @@ TEST_F(LayoutTest, CanvasScaleMatchesWidthHeightOrTheirBlend) {
         float scale;
     };
     const Case cases[] = {
-        {{1280, 800}, 0.5f, 1.0f},          {{2560, 800}, 0.0f, 2.0f}, {{2560, 800}, 1.0f, 1.0f},
-        {{2560, 800}, 0.5f, std::sqrt(2.0f)}, {{640, 800}, 0.0f, 0.5f},  {{1920, 1200}, 0.3f, 1.5f},
+        {{1280, 800}, 0.5f, 1.0f}, {{2560, 800}, 0.0f, 2.0f},
+        {{2560, 800}, 1.0f, 1.0f}, {{2560, 800}, 0.5f, std::sqrt(2.0f)},
+        {{640, 800}, 0.0f, 0.5f},  {{1920, 1200}, 0.3f, 1.5f},
     };
     for (const Case& c : cases) {
         canvas->setMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas->scaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas->scaleFor(c.screen), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
 

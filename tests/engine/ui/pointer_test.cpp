@@ -73,7 +73,7 @@ TEST_F(PointerTest, RaycastPicksTheTopMostTargetAndSkipsTheRest) {
         const char* expected;
     };
     const Case cases[] = {
-        {{50, 50}, "Background"},  {{200, 200}, "PanelIcon"}, {{400, 400}, "Panel"},
+        {{50, 50}, "Background"},   {{200, 200}, "PanelIcon"}, {{400, 400}, "Panel"},
         {{650, 650}, "Background"}, {{1000, 200}, "Popup"},    {{1200, 700}, "Background"},
     };
     for (const Case& c : cases) {
@@ -252,7 +252,7 @@ TEST_F(PointerTest, HoldButtonsReportPressAndReleasePerFinger) {
     stickImg->gameObject().getComponent<UiRect>()->setPivot({0.5f, 0.5f});
     Joystick* stick = stickImg->gameObject().addComponent<Joystick>();
 
-    down(at(200, 200), 1);  // left thumb on the stick
+    down(at(200, 200), 1);                // left thumb on the stick
     EXPECT_TRUE(down(at(1050, 150), 2));  // right thumb on jump
     EXPECT_TRUE(jump->pressed());
     move(at(250, 200), 1);
@@ -274,14 +274,17 @@ protected:
 
     // A 400x100 viewport at (100, 100) with 1000x100 content starting at its left edge.
     void build(ScrollAxis axis) {
-        Image* view = imageObject("Strip", nullptr, {0, 0}, {100, 100}, axis == ScrollAxis::Horizontal ? glm::vec2(400, 100) : glm::vec2(100, 400));
+        Image* view = imageObject("Strip", nullptr, {0, 0}, {100, 100},
+                                  axis == ScrollAxis::Horizontal ? glm::vec2(400, 100) : glm::vec2(100, 400));
         view->gameObject().getComponent<UiRect>()->setPivot({0, 0});
         strip = view->gameObject().addComponent<ScrollStrip>();
         strip->setAxis(axis);
         GameObject* c = GameObject::create("Content", &view->gameObject());
         content = c->addComponent<UiRect>();
-        if (axis == ScrollAxis::Horizontal) content->place({0, 0.5f}, {0, 0}, {1000, 100});
-        else content->place({0.5f, 1}, {0, 0}, {100, 1000});
+        if (axis == ScrollAxis::Horizontal)
+            content->place({0, 0.5f}, {0, 0}, {1000, 100});
+        else
+            content->place({0.5f, 1}, {0, 0}, {100, 1000});
         strip->setContent(content);
     }
 };
@@ -316,8 +319,10 @@ TEST_F(ScrollTest, DragMovesTheContentAndClampsAtBothEnds) {
         strip->setNormalizedPosition(0.5f);
         const ScreenRect c = content->screenRect();
         const ScreenRect v = strip->gameObject().getComponent<UiRect>()->screenRect();
-        if (h) EXPECT_NEAR(v.min.x - c.min.x, 600.0f, 1e-3f);  // 300 reference pixels hidden at scale 2
-        else EXPECT_NEAR(v.min.y - c.min.y, 600.0f, 1e-3f);
+        if (h)
+            EXPECT_NEAR(v.min.x - c.min.x, 600.0f, 1e-3f);  // 300 reference pixels hidden at scale 2
+        else
+            EXPECT_NEAR(v.min.y - c.min.y, 600.0f, 1e-3f);
         strip->setNormalizedPosition(3.0f);
         EXPECT_NEAR(strip->normalizedPosition(), 1.0f, 1e-4f);
     }

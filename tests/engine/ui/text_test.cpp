@@ -1,7 +1,7 @@
 // Colour tags, line breaking, wrapping, alignment and measurement of UI text.
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
 #include "ui_test_util.h"
 
 #include <sstream>
@@ -27,7 +27,8 @@ TEST(RichTextTest, ColourTagsBecomeRuns) {
         {"plain text", {{"plain text", base}}},
         {"", {}},
         {"Coins: <color=#FF0000FF>50</color>!", {{"Coins: ", base}, {"50", red}, {"!", base}}},
-        {"<color=#00FF00>a<color=#0000FF80>b</color>c</color>d", {{"a", green}, {"b", halfBlue}, {"c", green}, {"d", base}}},
+        {"<color=#00FF00>a<color=#0000FF80>b</color>c</color>d",
+         {{"a", green}, {"b", halfBlue}, {"c", green}, {"d", base}}},
         {"<color=#ff0000>lower-case hex</color>", {{"lower-case hex", red}}},
         {"<color=red>named</color>", {{"named", red}}},
         {"<color=\"#00FF00\">quoted</color>", {{"quoted", green}}},
@@ -188,7 +189,9 @@ TEST_F(TextTest, UnknownFontFallsBackToTheDefaultWithALogLine) {
 
 TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::u32string{U'a', U'\u00E9', U'\u20AC'}));
-    EXPECT_EQ(decodeUtf8("\xFF" "b"), (std::u32string{0xFFFD, U'b'}));
+    EXPECT_EQ(decodeUtf8("\xFF"
+                         "b"),
+              (std::u32string{0xFFFD, U'b'}));
     EXPECT_EQ(decodeUtf8("c\xE2\x82"), (std::u32string{U'c', 0xFFFD}));
 }
 

@@ -46,8 +46,8 @@ protected:
     void setScreen(int w, int h) { ui.setScreenSize({w, h}); }
 
     // A UI object placed at one anchor point of its parent (anchor == pivot).
-    engine::GameObject* rectObject(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
-                                   glm::vec2 pos, glm::vec2 size) {
+    engine::GameObject* rectObject(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
+                                   glm::vec2 size) {
         engine::GameObject* go = engine::GameObject::create(name, parent ? parent : canvasObject);
         go->addComponent<engine::UiRect>()->place(anchor, pos, size);
         return go;

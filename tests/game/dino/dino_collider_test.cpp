@@ -2,9 +2,9 @@
 // counters, ticks, the knock-away, and the move from the city targets to the battle and the end.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/dino/DinoObjCollider.h"
 #include "game/enemies/Robot_AI.h"
 #include "game/enemies/SoldierController.h"
-#include "game/dino/DinoObjCollider.h"
 #include "game/game_fixture.h"
 
 namespace {
@@ -37,18 +37,12 @@ TEST_F(DinoColliderTest, EachKindScoresCountsAndFliesAsTheTableSays) {
         bool deactivated;
     };
     const Case cases[] = {
-        {"Tree_Palm", 8, 5, 2, true, false, false, false},
-        {"Tree_Big", 8, 5, 2, true, false, false, false},
-        {"Home_Container", 8, 10, 2, true, false, false, false},
-        {"wood", 8, 10, 2, true, false, false, false},
-        {"StreetLight", 8, 10, 1, true, false, false, false},
-        {"OilTanker", 8, 10, 1, true, true, false, false},
-        {"House", 8, 20, 1, true, true, false, false},
-        {"Fan", 8, 50, 1, true, false, true, false},
-        {"Vehicle", 8, 30, 1, true, true, false, false},
-        {"People", 8, 50, 1, true, false, false, true},
-        {"Electric_Boxes", 8, 0, 0, false, false, false, false},
-        {"Electric_Boxes", 15, 35, 1, true, true, true, false},
+        {"Tree_Palm", 8, 5, 2, true, false, false, false},       {"Tree_Big", 8, 5, 2, true, false, false, false},
+        {"Home_Container", 8, 10, 2, true, false, false, false}, {"wood", 8, 10, 2, true, false, false, false},
+        {"StreetLight", 8, 10, 1, true, false, false, false},    {"OilTanker", 8, 10, 1, true, true, false, false},
+        {"House", 8, 20, 1, true, true, false, false},           {"Fan", 8, 50, 1, true, false, true, false},
+        {"Vehicle", 8, 30, 1, true, true, false, false},         {"People", 8, 50, 1, true, false, false, true},
+        {"Electric_Boxes", 8, 0, 0, false, false, false, false}, {"Electric_Boxes", 15, 35, 1, true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " checker layer " + std::to_string(c.checkerLayer));
@@ -77,8 +71,8 @@ TEST_F(DinoColliderTest, EachKindScoresCountsAndFliesAsTheTableSays) {
 
 TEST_F(DinoColliderTest, CountedKindsRaiseTheirStaticCounter) {
     const std::pair<const char*, int*> cases[] = {
-        {"Tree_Palm", &DinoCollider::Count_Trees},       {"Home_Container", &DinoCollider::Count_Containers},
-        {"wood", &DinoCollider::Count_WoodenBox},         {"OilTanker", &DinoCollider::Count_OilTankers},
+        {"Tree_Palm", &DinoCollider::Count_Trees}, {"Home_Container", &DinoCollider::Count_Containers},
+        {"wood", &DinoCollider::Count_WoodenBox},  {"OilTanker", &DinoCollider::Count_OilTankers},
         {"House", &DinoCollider::Count_House},
     };
     for (const auto& [tag, counter] : cases) {
@@ -98,7 +92,7 @@ TEST_F(DinoColliderTest, ASecondContactWithinSixSecondsDoesNothingThenPushesWith
     frames(6 * 60 + 5);  // the knock-away's rigid body goes after 6 s
     EXPECT_FALSE(knocked(tree));
     main->CollionChecker(tree);
-    EXPECT_TRUE(knocked(tree));  // pushed again (row 14) ...
+    EXPECT_TRUE(knocked(tree));       // pushed again (row 14) ...
     EXPECT_EQ(main->ScoreInGame, 5);  // ... without points
     EXPECT_EQ(DinoCollider::Count_Trees, 1);
 }

@@ -1,7 +1,7 @@
 // The dinosaur's movement from the joystick axes, turning, attack timing and the health model.
 #include "engine/input/Input.h"
-#include "game/level/FadeInOut.h"
 #include "game/game_fixture.h"
+#include "game/level/FadeInOut.h"
 
 #include <cmath>
 

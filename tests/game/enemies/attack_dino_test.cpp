@@ -141,7 +141,8 @@ TEST_F(AttackDinoTest, GunsFireAPairEveryThreeSecondsFromThePool) {
     EXPECT_TRUE(pool->child(2)->activeSelf());
     EXPECT_TRUE(pool->child(1)->activeSelf());
     EXPECT_FALSE(pool->child(3)->activeSelf());
-    EXPECT_NEAR(glm::length(pool->child(2)->transform().position() - r->mt_FirePos[0]->transform().position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(pool->child(2)->transform().position() - r->mt_FirePos[0]->transform().position()), 0.0f,
+                1e-3f);
     seconds(2.8f);
     EXPECT_FLOAT_EQ(health->DinoHealth, 96.0f);
     seconds(0.2f);
@@ -251,7 +252,8 @@ TEST_F(AttackDinoTest, PlayerOutOfReachIsWatchedNotChasedOrAttacked) {
     engine::NavBuildSettings settings;
     settings.cellSize = 1.0f;
     settings.cellHeight = 0.5f;
-    ASSERT_TRUE(engine::Engine::get().service<engine::NavMesh>().buildFromScene(engine.scenes().activeScene(), settings));
+    ASSERT_TRUE(
+        engine::Engine::get().service<engine::NavMesh>().buildFromScene(engine.scenes().activeScene(), settings));
     for (bool guns : {false, true}) {
         SCOPED_TRACE(guns ? "with guns" : "biting");
         health->DinoHealth = 100.0f;

@@ -25,7 +25,8 @@ protected:
         flow->Is_GameStarted = true;
         mission->Count_Animals = 2;
         pool = engine::GameObject::create("AllBullets_Ai");
-        for (int i = 0; i < 22; ++i) engine::GameObject::create("EnemyBullet" + std::to_string(i), pool)->setActive(false);
+        for (int i = 0; i < 22; ++i)
+            engine::GameObject::create("EnemyBullet" + std::to_string(i), pool)->setActive(false);
     }
     void TearDown() override {
         engine::Resources::clear();
@@ -40,17 +41,19 @@ protected:
         engine::NavBuildSettings settings;
         settings.cellSize = 1.0f;
         settings.cellHeight = 0.5f;
-        ASSERT_TRUE(engine::Engine::get().service<engine::NavMesh>().buildFromScene(engine.scenes().activeScene(), settings));
+        ASSERT_TRUE(
+            engine::Engine::get().service<engine::NavMesh>().buildFromScene(engine.scenes().activeScene(), settings));
     }
 
     // Rival design 0 standing at `pos`, facing -Z (towards the player at the origin).
     AttackDino* rival(const glm::vec3& pos, bool withGuns) {
         const std::string name = withGuns ? "TestRivalGuns" : "TestRival";
         if (!engine::Resources::has(name)) {
-            engine::Resources::define(name, [withGuns](engine::GameObject& root) { content::buildRival(root, 0, withGuns); });
+            engine::Resources::define(name,
+                                      [withGuns](engine::GameObject& root) { content::buildRival(root, 0, withGuns); });
         }
-        engine::GameObject* copy = engine::GameObject::instantiate(*engine::Resources::load(name), pos,
-                                                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        engine::GameObject* copy = engine::GameObject::instantiate(
+            *engine::Resources::load(name), pos, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         frames(1);  // start: health, guns, marker
         return copy->getComponent<AttackDino>();
     }

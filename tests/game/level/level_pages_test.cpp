@@ -14,11 +14,8 @@ TEST_F(RewardPage, PaysLevelBonusPlusHalfTheDamageRoundedToEven) {
         int damageCoins;
         int total;
     } cases[] = {
-        {3, 341, 170, 2720},  // 170.5 goes to the even 170
-        {1, 0, 0, 850},
-        {2, 5, 2, 1702},
-        {2, 7, 4, 1704},
-        {4, 343, 172, 3572},  // 171.5 goes to the even 172
+        {3, 341, 170, 2720},                                                         // 170.5 goes to the even 170
+        {1, 0, 0, 850},      {2, 5, 2, 1702}, {2, 7, 4, 1704}, {4, 343, 172, 3572},  // 171.5 goes to the even 172
     };
     for (const auto& c : cases) {
         store.setInt(MyGameprefs::Coinns, 100);
@@ -96,7 +93,8 @@ TEST(PageEntryTimetable, GroupsRunTheirDelaysAndMissingElementsFollowTheGroupsRu
         float running = c.runningBefore;
         const std::vector<float> delays = PageEntryAnimation::delaysOf(withGap, c.group, running);
         ASSERT_EQ(delays.size(), c.delays.size()) << c.what;
-        for (std::size_t i = 0; i < delays.size(); ++i) EXPECT_NEAR(delays[i], c.delays[i], 1e-5f) << c.what << " " << i;
+        for (std::size_t i = 0; i < delays.size(); ++i)
+            EXPECT_NEAR(delays[i], c.delays[i], 1e-5f) << c.what << " " << i;
         EXPECT_NEAR(running, c.runningAfter, 1e-5f) << c.what;
     }
 }
@@ -127,9 +125,8 @@ TEST(PageEntryAnimation, ElementsStartAwayAndSettleHomeEvenWhenShownAgainMidWay)
 using LoadingScene = LevelFixture;
 
 TEST_F(LoadingScene, LoadsTheRequestedSceneOnceAndABlankNeverLoads) {
-    engine.scenes().registerScene("Loader", 5, [](engine::Scene&) {
-        engine::GameObject::create("Loader")->addComponent<Loading_RS>();
-    });
+    engine.scenes().registerScene(
+        "Loader", 5, [](engine::Scene&) { engine::GameObject::create("Loader")->addComponent<Loading_RS>(); });
     Loading_RS::levelName = " ";
     engine.scenes().loadScene("Loader");
     for (int i = 0; i < 10; ++i) engine.runFrame(1.0f / 60.0f);

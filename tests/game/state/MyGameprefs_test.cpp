@@ -91,10 +91,9 @@ TEST(MyGameprefs, DinosaurKeysMatchTheNamedConstants) {
     EXPECT_EQ(MyGameprefs::dinoKey(0), "dino0");
     EXPECT_EQ(MyGameprefs::dinoKey(14), "dino14");
     const char* const named[] = {
-        MyGameprefs::UnLckDino1,  MyGameprefs::UnLckDino2,  MyGameprefs::UnLckDino3,
-        MyGameprefs::UnLckDino4,  MyGameprefs::UnLckDino5,  MyGameprefs::UnLckDino6,
-        MyGameprefs::UnLckDino7,  MyGameprefs::UnLckDino8,  MyGameprefs::UnLckDino9,
-        MyGameprefs::UnLckDino10, MyGameprefs::UnLckDino11, MyGameprefs::UnLckDino12,
+        MyGameprefs::UnLckDino1,  MyGameprefs::UnLckDino2,  MyGameprefs::UnLckDino3,  MyGameprefs::UnLckDino4,
+        MyGameprefs::UnLckDino5,  MyGameprefs::UnLckDino6,  MyGameprefs::UnLckDino7,  MyGameprefs::UnLckDino8,
+        MyGameprefs::UnLckDino9,  MyGameprefs::UnLckDino10, MyGameprefs::UnLckDino11, MyGameprefs::UnLckDino12,
         MyGameprefs::UnLckDino13, MyGameprefs::UnLckDino14, MyGameprefs::UnLckDino15,
     };
     for (int i = 1; i <= 15; ++i) EXPECT_EQ(MyGameprefs::dinoKey(i), named[i - 1]);

@@ -16,7 +16,8 @@ protected:
         GameObject* model = &health->gameObject();
         for (int i = 0; i < 3; ++i) {
             GameObject* anchor = GameObject::create("CamPos" + std::to_string(i), model);
-            anchor->transform().setLocalPosition({-10.0f * static_cast<float>(i + 1), 5.0f + static_cast<float>(i), 0.0f});
+            anchor->transform().setLocalPosition(
+                {-10.0f * static_cast<float>(i + 1), 5.0f + static_cast<float>(i), 0.0f});
             anchor->transform().setLocalEulerAngles({10.0f * static_cast<float>(i), 90.0f, 0.0f});
             health->CamPos.emplace_back(anchor);
             GameObject* cannon = GameObject::create("Cannon" + std::to_string(i), model);
@@ -47,7 +48,8 @@ TEST_F(CameraTest, ButtonVisitsAnchorsOneTwoZeroGlidingInASecondWithTheRotationA
         const glm::vec3 start = rig->transform().position();
         cams->BtnClick();
         EXPECT_EQ(cams->CamCount, anchor);
-        EXPECT_LT(glm::length(glm::eulerAngles(rig->transform().rotation()) - glm::eulerAngles(target.rotation())), 1e-3f);
+        EXPECT_LT(glm::length(glm::eulerAngles(rig->transform().rotation()) - glm::eulerAngles(target.rotation())),
+                  1e-3f);
         frames(30);
         const glm::vec3 half = rig->transform().position();
         EXPECT_LT(glm::length(half - (start + target.position()) * 0.5f), 0.5f);

@@ -69,7 +69,9 @@ protected:
         }
         return n;
     }
-    MyBullet* playerBullet(int i) { return pools->AllBullets->child(static_cast<std::size_t>(i))->getComponent<MyBullet>(); }
+    MyBullet* playerBullet(int i) {
+        return pools->AllBullets->child(static_cast<std::size_t>(i))->getComponent<MyBullet>();
+    }
     void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     BulletType* pools = nullptr;
@@ -154,8 +156,8 @@ TEST_F(WeaponsTest, AFiredBulletKnocksATreeAheadAndScoresItForTheBullet) {
 TEST_F(WeaponsTest, HitRulesFollowTheTagOfWhatWasHit) {
     struct Case {
         const char* tag;
-        std::function<GameObject*()> make;       // the object hit
-        std::function<float()> measure;          // what the hit changes
+        std::function<GameObject*()> make;  // the object hit
+        std::function<float()> measure;     // what the hit changes
         float change;
         bool blood;
     };
@@ -171,7 +173,9 @@ TEST_F(WeaponsTest, HitRulesFollowTheTagOfWhatWasHit) {
             return o;
         };
     };
-    const auto bulletHits = [&] { return log->last.source == HitSource::Bullet ? static_cast<float>(log->hits) : -1.0f; };
+    const auto bulletHits = [&] {
+        return log->last.source == HitSource::Bullet ? static_cast<float>(log->hits) : -1.0f;
+    };
     const Case cases[] = {
         {"militarytanker", receiver("militarytanker"), bulletHits, 1.0f, false},
         {"wallstatue", receiver("wallstatue"), bulletHits, 1.0f, false},
