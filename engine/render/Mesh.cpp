@@ -34,12 +34,17 @@ struct Builder {
     std::shared_ptr<const Mesh> finish() { return Mesh::create(std::move(vertices), std::move(indices)); }
 };
 
-// Low-poly on purpose: software GL spends its time per vertex, and flat-coloured props read fine.
-// The far versions stand in when an object covers only a few pixels.
+// Low-poly on purpose: software GL spends its time per vertex and per triangle, and flat-coloured
+// props read fine. The far versions stand in below kFarPixels of radius on screen, the tiny ones
+// below kTinyPixels, where a hexagon and a circle look the same.
 constexpr int kRoundSegments = 16;  // around the Y axis
 constexpr int kSphereRings = 10;    // pole to pole
 constexpr int kFarSegments = 8;
 constexpr int kFarRings = 6;
+constexpr int kTinySegments = 6;
+constexpr int kTinyRings = 4;
+constexpr float kFarPixels = 24.0f;
+constexpr float kTinyPixels = 8.0f;
 
 // A surface of revolution about Y: `profile` holds (radius, y, normalRadial, normalY) from bottom to top.
 void revolve(Builder& b, const std::vector<glm::vec4>& profile, int segments) {
@@ -123,8 +128,9 @@ std::shared_ptr<Mesh> buildCapsule(int segments, int rings) {
     return Mesh::create(std::move(b.vertices), std::move(b.indices));
 }
 
-std::shared_ptr<const Mesh> withFar(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> far) {
-    mesh->setLowDetail(std::move(far));
+std::shared_ptr<const Mesh> withFar(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> far, std::shared_ptr<Mesh> tiny) {
+    far->setLowDetail(std::move(tiny), kTinyPixels);
+    mesh->setLowDetail(std::move(far), kFarPixels);
     return mesh;
 }
 
@@ -153,8 +159,8 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         }
         // Front faces are those whose edge cross product points along the normals; the back end
         // culls the others (glFrontFace(GL_CW) in this left-handed world).
-        const glm::vec3 e = glm::cross(vertices[b].position - vertices[a].position,
-                                       vertices[c].position - vertices[a].position);
+        const glm::vec3 e =
+            glm::cross(vertices[b].position - vertices[a].position, vertices[c].position - vertices[a].position);
         if (glm::dot(e, e) < 1e-14f) continue;  // zero area (sphere poles): nothing to draw
         const glm::vec3 n = vertices[a].normal + vertices[b].normal + vertices[c].normal;
         if (glm::dot(e, n) < 0.0f) std::swap(b, c);
@@ -201,22 +207,28 @@ std::shared_ptr<const Mesh> Mesh::box() {
 }
 
 std::shared_ptr<const Mesh> Mesh::sphere() {
-    static const std::shared_ptr<const Mesh> mesh = withFar(buildSphere(kRoundSegments, kSphereRings), buildSphere(kFarSegments, kFarRings));
+    static const std::shared_ptr<const Mesh> mesh =
+        withFar(buildSphere(kRoundSegments, kSphereRings), buildSphere(kFarSegments, kFarRings),
+                buildSphere(kTinySegments, kTinyRings));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::cylinder() {
-    static const std::shared_ptr<const Mesh> mesh = withFar(buildCylinder(kRoundSegments), buildCylinder(kFarSegments));
+    static const std::shared_ptr<const Mesh> mesh =
+        withFar(buildCylinder(kRoundSegments), buildCylinder(kFarSegments), buildCylinder(kTinySegments));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::cone() {
-    static const std::shared_ptr<const Mesh> mesh = withFar(buildCone(kRoundSegments), buildCone(kFarSegments));
+    static const std::shared_ptr<const Mesh> mesh =
+        withFar(buildCone(kRoundSegments), buildCone(kFarSegments), buildCone(kTinySegments));
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::capsule() {
-    static const std::shared_ptr<const Mesh> mesh = withFar(buildCapsule(kRoundSegments, kSphereRings), buildCapsule(kFarSegments, kFarRings));
+    static const std::shared_ptr<const Mesh> mesh =
+        withFar(buildCapsule(kRoundSegments, kSphereRings), buildCapsule(kFarSegments, kFarRings),
+                buildCapsule(kTinySegments, kTinyRings));
     return mesh;
 }
 
