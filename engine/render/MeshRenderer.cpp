@@ -14,12 +14,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), m_mesh(other.m_mesh), m_material(other.m_material) {}
 
 bool MeshRenderer::refresh() {
-    const Transform& t = transform();
+    if (!m_transform) m_transform = &transform();
     const Mesh* mesh = m_mesh.get();
     const std::uint32_t revision = mesh ? mesh->revision() : 0;
-    const std::uint64_t version = t.version();
-    if (m_cachedVersion == version && m_cachedMesh == mesh && m_cachedMeshRevision == revision) return false;
-    m_world = t.localToWorld();
+    // Cheap when nothing moved: the transform keeps its world matrix until it or a parent changes.
+    const glm::mat4& world = m_transform->localToWorld();
+    if (m_cached && world == m_world && m_cachedMesh == mesh && m_cachedMeshRevision == revision) return false;
+    m_world = world;
     const float sx = glm::length(glm::vec3(m_world[0]));
     const float sy = glm::length(glm::vec3(m_world[1]));
     const float sz = glm::length(glm::vec3(m_world[2]));
@@ -35,7 +36,7 @@ bool MeshRenderer::refresh() {
         m_worldRadius = 0.0f;
         m_worldHalfSize = glm::vec3(0.0f);
     }
-    m_cachedVersion = version;
+    m_cached = true;
     m_cachedMesh = mesh;
     m_cachedMeshRevision = revision;
     return true;

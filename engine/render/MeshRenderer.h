@@ -29,7 +29,7 @@ public:
     void setColor(const glm::vec4& rgba) { m_material.color = rgba; }
 
     // World matrix, bounding sphere and axis-aligned bounding box (centre worldBoundsCenter),
-    // rebuilt only when the transform's version moved on.
+    // rebuilt only when the transform or one of its parents moved, or the mesh changed.
     const glm::mat4& worldMatrix();
     const glm::vec3& worldBoundsCenter();
     float worldBoundsRadius();
@@ -60,7 +60,8 @@ private:
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;
     glm::vec3 m_worldHalfSize{0.0f};
-    std::uint64_t m_cachedVersion = 0;
+    const Transform* m_transform = nullptr;  // this object's (it never changes owner)
+    bool m_cached = false;                   // the pose and bounds below have been computed
     std::uint32_t m_cachedMeshRevision = 0;
     const Mesh* m_cachedMesh = nullptr;
 };
