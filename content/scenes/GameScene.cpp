@@ -463,6 +463,11 @@ void buildGameScene(engine::Scene&) {
     step(20.0f, [build] {
         GameBuild& b = *build;
         buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief, b.played});
+        // The map keeps its picture of the city for a few frames (sooner when it moved far or
+        // something under it changed): it is a second full view of the city.
+        if (b.play->MinmapCam) {
+            if (auto* map = b.play->MinmapCam->getComponent<engine::Camera>()) map->setRedrawInterval(4);
+        }
     });
     step(12.0f, [build] {
         GameBuild& b = *build;

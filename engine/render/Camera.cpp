@@ -21,7 +21,9 @@ Camera::Camera(const Camera& other)
       m_backgroundColor(other.m_backgroundColor),
       m_cullingMask(other.m_cullingMask),
       m_rect(other.m_rect),
-      m_depth(other.m_depth) {}
+      m_depth(other.m_depth),
+      m_redrawInterval(other.m_redrawInterval),
+      m_redrawDistance(other.m_redrawDistance) {}
 
 void Camera::setFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 179.0f)) {
@@ -59,6 +61,23 @@ void Camera::setRect(const glm::vec4& rect) {
         logWarn("render", "camera rect ({}, {}, {}, {}) clamped into the screen", rect.x, rect.y, rect.z, rect.w);
     }
     m_rect = r;
+}
+
+void Camera::setRedrawInterval(int frames) {
+    if (frames < 1) {
+        logWarn("render", "camera redraw interval {} is below 1 frame, using 1 (drawn every frame)", frames);
+        frames = 1;
+    }
+    m_redrawInterval = frames;
+}
+
+void Camera::setRedrawDistance(float metres) {
+    if (!(metres > 0.0f) || !std::isfinite(metres)) {
+        logWarn("render", "ignoring camera redraw distance {} (must be > 0 metres), keeping {}", metres,
+                m_redrawDistance);
+        return;
+    }
+    m_redrawDistance = metres;
 }
 
 glm::vec4 Camera::pixelRect() const {
@@ -182,6 +201,12 @@ void Camera::reflect(FieldVisitor& v) {
     v.field("cullingMask", mask);
     m_cullingMask = static_cast<std::uint32_t>(mask);
     v.field("depth", m_depth);
+    int interval = m_redrawInterval;
+    v.field("redrawInterval", interval);
+    if (interval != m_redrawInterval) setRedrawInterval(interval);
+    float distance = m_redrawDistance;
+    v.field("redrawDistance", distance);
+    if (distance != m_redrawDistance) setRedrawDistance(distance);
 }
 
 void Camera::onEnable() { Renderer::get().addCamera(this); }

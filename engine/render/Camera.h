@@ -63,6 +63,17 @@ public:
     float depth() const { return m_depth; }
     void setDepth(float depth) { m_depth = depth; }
 
+    // Kept picture (corner maps over a city that changes slowly): with an interval of N > 1 frames
+    // the camera's picture is kept and drawn anew every N frames, and sooner when the camera moved
+    // more than redrawDistance() metres or turned more than a couple of degrees, its projection,
+    // rect, mask or background changed, or a still object in its view moved, came or went. Only a
+    // camera that clears to its background keeps a picture (one drawn over others draws every
+    // frame), and the kept picture leaves no depth for the cameras after it. 1: every frame.
+    int redrawInterval() const { return m_redrawInterval; }
+    void setRedrawInterval(int frames);  // >= 1
+    float redrawDistance() const { return m_redrawDistance; }
+    void setRedrawDistance(float metres);  // > 0
+
     // The viewport in pixels of the drawable area (x, y, width, height), bottom-left origin.
     glm::vec4 pixelRect() const;
     float aspect() const;  // width / height of pixelRect
@@ -104,6 +115,8 @@ private:
     std::uint32_t m_cullingMask = 0xFFFFFFFFu;
     glm::vec4 m_rect{0.0f, 0.0f, 1.0f, 1.0f};
     float m_depth = 0.0f;
+    int m_redrawInterval = 1;
+    float m_redrawDistance = 2.0f;
 };
 
 }  // namespace engine

@@ -10,11 +10,13 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -142,6 +144,36 @@ void main() {
 }
 )";
 
+// The last pass of a frame drawn at a reduced render scale: the 3D picture stretched over the
+// window with the 2D picture (premultiplied by its coverage) over it, in one go. The vertex
+// shader makes one triangle that covers the window.
+const char* const kComposeVertex = R"(
+out vec2 vUv;
+void main() {
+    // Two triangles over the window: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+    vec2 p = corners[gl_VertexID];
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kComposeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uLayer;
+uniform int uHasLayer;
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uHasLayer != 0) {
+        vec4 l = texture(uLayer, vUv);
+        c = l.rgb + c * (1.0 - l.a);
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
 struct BillboardVertex {
     glm::vec3 position{0.0f};
     glm::vec2 uv{0.0f};
@@ -194,6 +226,9 @@ GLuint linkProgram(const char* vertex, const char* fragment) {
     return program;
 }
 
+// Degrees a camera with a kept picture may turn before the picture is drawn anew.
+constexpr float kKeptTurnDegrees = 2.0f;
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -228,7 +263,7 @@ struct GlBackend::Impl {
     std::uint64_t frames = 0;
     GLsync frameFence = nullptr;  // end of the last presented frame's GL work
 
-    // An offscreen picture: colour and depth renderbuffers.
+    // An offscreen picture: a colour texture and, for 3D, a depth renderbuffer.
     struct Target {
         GLuint fbo = 0;
         GLuint color = 0;
@@ -236,6 +271,28 @@ struct GlBackend::Impl {
         glm::ivec2 size{0};
     };
     Target scene;                 // the 3D view at the render scale
+    Target layer;                 // the 2D drawing over a reduced 3D view, premultiplied
+    // What `layer` shows: the queue it was drawn from and the revisions of the textures it used.
+    std::vector<Vertex2D> layerVertices;
+    std::vector<Batch2D> layerBatches;
+    std::vector<std::pair<TextureId, std::uint32_t>> layerTextures;
+    bool layerValid = false;
+    bool smoothUpscale = true;  // this frame's reduced picture is filtered when stretched, else pixels repeat
+    // Kept pictures of cameras that are redrawn every few frames.
+    struct KeptView {
+        Target target;
+        bool valid = false;
+        std::uint64_t drawnFrame = 0;
+        std::uint64_t gridStamp = 0;  // the grid's stamp when it was drawn
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec4 background{0.0f};
+        std::uint32_t mask = 0;
+    };
+    std::unordered_map<const Camera*, KeptView> kept;
+    GLuint composeProgram = 0;
+    GLint composeScene = -1, composeLayer = -1, composeHasLayer = -1;
     bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
     bool targetFailed = false;    // an offscreen picture could not be made (logged once)
     glm::vec2 viewScale{1.0f};    // scene pixels per drawable pixel this frame
@@ -251,8 +308,17 @@ struct GlBackend::Impl {
     GLint texture2D = -1;
 
     GlMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
-    bool ensureTarget(Target& target, const glm::ivec2& size);
+    bool ensureTarget(Target& target, const glm::ivec2& size, bool depth);
+    // Draws what a camera sees into the bound framebuffer, whose viewport and clear are done.
+    void drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels);
+    // Lays a camera's kept picture (redrawn first if due) into the frame at `view` (x, y, w, h);
+    // false when no picture can be kept.
+    bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
+                  float heightPixels);
     static void releaseTarget(Target& target);
+    void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
+    bool layerShows(const Draw2DQueue& queue) const;
+    void rememberLayer(const Draw2DQueue& queue);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
     GLuint textureFor(TextureId id, Texture2D& tex);
@@ -264,6 +330,9 @@ GlBackend::GlBackend() : m(std::make_unique<Impl>()) {}
 GlBackend::~GlBackend() {
     if (m->frameFence) glDeleteSync(m->frameFence);
     Impl::releaseTarget(m->scene);
+    Impl::releaseTarget(m->layer);
+    for (auto& [camera, view] : m->kept) Impl::releaseTarget(view.target);
+    if (m->composeProgram) glDeleteProgram(m->composeProgram);
     for (auto& [id, gm] : m->meshes) {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(1, &gm.vbo);
@@ -285,7 +354,11 @@ bool GlBackend::init() {
     m->litProgram = linkProgram(kLitVertex, kLitFragment);
     m->billboardProgram = linkProgram(kBillboardVertex, kBillboardFragment);
     m->program2D = linkProgram(k2DVertex, k2DFragment);
-    if (!m->litProgram || !m->billboardProgram || !m->program2D) return false;
+    m->composeProgram = linkProgram(kComposeVertex, kComposeFragment);
+    if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->composeProgram) return false;
+    m->composeScene = glGetUniformLocation(m->composeProgram, "uScene");
+    m->composeLayer = glGetUniformLocation(m->composeProgram, "uLayer");
+    m->composeHasLayer = glGetUniformLocation(m->composeProgram, "uHasLayer");
 
     auto& l = m->lit;
     l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
@@ -426,24 +499,30 @@ void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const Rend
 
 void GlBackend::Impl::releaseTarget(Target& target) {
     if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
-    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.color) glDeleteTextures(1, &target.color);
     if (target.depth) glDeleteRenderbuffers(1, &target.depth);
     target = Target{};
 }
 
-bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size) {
+bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size, bool depth) {
     if (target.fbo && target.size == size) return true;
     releaseTarget(target);
     glGenFramebuffers(1, &target.fbo);
-    glGenRenderbuffers(1, &target.color);
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    if (depth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -457,11 +536,16 @@ bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size) {
     return true;
 }
 
-void GlBackend::beginFrame(const glm::ivec2& drawable, float scale) {
+void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth) {
+    m->smoothUpscale = smooth;
     if (++m->frames % 600 == 0) m->purgeExpiredMeshes();
     const glm::ivec2 reduced = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
-    m->sceneOffscreen = reduced != drawable && !m->targetFailed && m->ensureTarget(m->scene, reduced);
-    if (!m->sceneOffscreen && m->scene.fbo) Impl::releaseTarget(m->scene);  // back at full size: free it
+    m->sceneOffscreen = reduced != drawable && !m->targetFailed && m->ensureTarget(m->scene, reduced, true);
+    if (!m->sceneOffscreen && m->scene.fbo) {  // back at full size: free the pictures
+        Impl::releaseTarget(m->scene);
+        Impl::releaseTarget(m->layer);
+        m->layerValid = false;
+    }
     const glm::ivec2 size = m->sceneOffscreen ? reduced : drawable;
     m->viewScale = glm::vec2(size) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
     glBindFramebuffer(GL_FRAMEBUFFER, m->sceneOffscreen ? m->scene.fbo : 0);
@@ -472,14 +556,89 @@ void GlBackend::beginFrame(const glm::ivec2& drawable, float scale) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlBackend::finishScene(const glm::ivec2& drawable) {
-    if (!m->sceneOffscreen) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m->scene.size.x, m->scene.size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+bool GlBackend::Impl::layerShows(const Draw2DQueue& queue) const {
+    if (!layerValid || layerVertices.size() != queue.vertices.size() || layerBatches.size() != queue.batches.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < layerBatches.size(); ++i) {
+        const Batch2D& a = layerBatches[i];
+        const Batch2D& b = queue.batches[i];
+        if (a.texture != b.texture || a.first != b.first || a.count != b.count) return false;
+    }
+    for (const auto& [id, revision] : layerTextures) {
+        auto it = queue.textures.find(id);
+        if (it == queue.textures.end() || it->second.revision != revision) return false;
+    }
+    return std::memcmp(layerVertices.data(), queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D)) == 0;
+}
+
+void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue) {
+    layerVertices = queue.vertices;
+    layerBatches = queue.batches;
+    layerTextures.clear();
+    for (const Batch2D& b : queue.batches) {
+        if (b.texture == 0) continue;
+        auto it = queue.textures.find(b.texture);
+        if (it != queue.textures.end()) layerTextures.emplace_back(b.texture, it->second.revision);
+    }
+    layerValid = true;
+}
+
+void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
+    // Drop GL copies of textures the UI destroyed.
+    for (auto it = m->textures.begin(); it != m->textures.end();) {
+        if (queue.textures.count(it->first) == 0) {
+            glDeleteTextures(1, &it->second.id);
+            it = m->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m->sceneOffscreen) {
+        m->drawQueue(queue, drawable, stats);
+        return;
+    }
+    // A reduced 3D view: the 2D drawing goes into a picture of its own, kept while the queue stays
+    // the same (as it mostly does from frame to frame), and one pass stretches the 3D view and lays
+    // the 2D picture over it. In software GL this costs less than stretching the view alone and
+    // far less than blending the 2D drawing over it again each frame: a picture without depth
+    // takes the rasteriser's fast path for the UI's rectangles.
+    const GLint filter = m->smoothUpscale ? GL_LINEAR : GL_NEAREST;
+    const bool has2D = !queue.vertices.empty();
+    const bool layerReady = has2D && !m->targetFailed && m->ensureTarget(m->layer, drawable, false);
+    if (layerReady && !m->layerShows(queue)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, drawable.x, drawable.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m->drawQueue(queue, drawable, stats);
+        m->rememberLayer(queue);
+    } else if (layerReady) {
+        for (const Batch2D& batch : queue.batches) stats.triangles2D += static_cast<int>(batch.count / 3);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glUseProgram(m->composeProgram);
+    glUniform1i(m->composeScene, 0);
+    glUniform1i(m->composeLayer, 1);
+    glUniform1i(m->composeHasLayer, layerReady ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layerReady ? m->layer.color : m->whiteTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m->scene.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(m->vao2D);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    // No picture for the 2D drawing could be made: it goes straight over the stretched view.
+    if (has2D && !layerReady) m->drawQueue(queue, drawable, stats);
     m->sceneOffscreen = false;
     m->viewScale = glm::vec2(1.0f);
 }
@@ -492,21 +651,25 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
     if (w <= 0 || h <= 0) return;
     ++stats.cameras;
+    // The viewport in the picture drawn into: the reduced one keeps the rect's edges where they
+    // fall at its size, so neighbouring rects still meet.
+    GLint vx = x;
+    GLint vy = y;
+    GLsizei vw = w;
+    GLsizei vh = h;
     if (m->sceneOffscreen) {
-        // The rect's edges in the reduced picture, so neighbouring rects still meet.
         const glm::vec2 s = m->viewScale;
-        const GLint x0 = static_cast<GLint>(std::lround(r.x * s.x));
-        const GLint y0 = static_cast<GLint>(std::lround(r.y * s.y));
-        const GLint x1 = static_cast<GLint>(std::lround((r.x + r.z) * s.x));
-        const GLint y1 = static_cast<GLint>(std::lround((r.y + r.w) * s.y));
-        const GLsizei sw = std::max(x1 - x0, 1);
-        const GLsizei sh = std::max(y1 - y0, 1);
-        glViewport(x0, y0, sw, sh);
-        glScissor(x0, y0, sw, sh);
-    } else {
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
+        vx = static_cast<GLint>(std::lround(r.x * s.x));
+        vy = static_cast<GLint>(std::lround(r.y * s.y));
+        vw = std::max(static_cast<GLsizei>(std::lround((r.x + r.z) * s.x)) - vx, 1);
+        vh = std::max(static_cast<GLsizei>(std::lround((r.y + r.w) * s.y)) - vy, 1);
     }
+    if (camera.redrawInterval() > 1 && camera.clearFlags() == CameraClearFlags::Color &&
+        m->drawKept(camera, renderer, stats, {vx, vy, vw, vh}, static_cast<float>(h))) {
+        return;
+    }
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (camera.clearFlags() == CameraClearFlags::Color) {
@@ -516,7 +679,66 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    m->drawContents(camera, renderer, stats, static_cast<float>(h));
+}
 
+bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
+                               float heightPixels) {
+    KeptView& k = kept[&camera];
+    const glm::ivec2 size(view.z, view.w);
+    const Transform& t = camera.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    const glm::mat4 projection = camera.projectionMatrix();
+    const float turned = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, k.rotation)))));
+    const bool redraw = !k.valid || k.target.size != size ||
+                        frames - k.drawnFrame >= static_cast<std::uint64_t>(camera.redrawInterval()) ||
+                        glm::distance(position, k.position) > camera.redrawDistance() || turned > kKeptTurnDegrees ||
+                        projection != k.projection || camera.backgroundColor() != k.background ||
+                        camera.cullingMask() != k.mask ||
+                        renderer.grid().changedSince(frustumPlanes(camera.viewProjectionMatrix()), k.gridStamp);
+    const GLuint frame = sceneOffscreen ? scene.fbo : 0;
+    if (redraw) {
+        if (!ensureTarget(k.target, size, true)) {
+            kept.erase(&camera);
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, k.target.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, size.x, size.y);
+        glDepthMask(GL_TRUE);
+        const glm::vec4& bg = camera.backgroundColor();
+        glClearColor(bg.x, bg.y, bg.z, bg.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawContents(camera, renderer, stats, heightPixels);
+        k.valid = true;
+        k.drawnFrame = frames;
+        k.gridStamp = renderer.grid().stamp();
+        k.position = position;
+        k.rotation = rotation;
+        k.projection = projection;
+        k.background = camera.backgroundColor();
+        k.mask = camera.cullingMask();
+    } else {
+        ++stats.keptPictures;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, k.target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glBlitFramebuffer(0, 0, size.x, size.y, view.x, view.y, view.x + size.x, view.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    return true;
+}
+
+void GlBackend::forgetCamera(const Camera* camera) {
+    auto it = m->kept.find(camera);
+    if (it == m->kept.end()) return;
+    Impl::releaseTarget(it->second.target);
+    m->kept.erase(it);
+}
+
+void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels) {
     const RenderSettings& settings = renderer.settings();
     const glm::mat4 viewProj = camera.viewProjectionMatrix();
     const glm::vec3 camPos = camera.transform().position();
@@ -525,12 +747,11 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     const glm::vec3 camForward = camera.transform().forward();
 
     // ---- Meshes: gathered and ordered on the CPU, their instances uploaded in one go. ----
-    m->drawListBuilder.build(DrawView::of(camera, static_cast<float>(h)), renderer.grid(), settings, m->drawList,
-                             stats);
-    const DrawList& list = m->drawList;
+    drawListBuilder.build(DrawView::of(camera, heightPixels), renderer.grid(), settings, drawList, stats);
+    const DrawList& list = drawList;
     if (!list.instances.empty()) {
-        if (!m->instanceBuffer) glGenBuffers(1, &m->instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m->instanceBuffer);
+        if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(DrawInstance)),
                      list.instances.data(), GL_STREAM_DRAW);
     }
@@ -545,28 +766,28 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind front faces clockwise as seen in this left-handed view
     glDisable(GL_BLEND);
-    glUseProgram(m->litProgram);
-    glUniformMatrix4fv(m->lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(m->lit.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(m->lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(m->lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(m->lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
-    m->setFogUniforms(m->lit.fogColor, m->lit.fog, settings);
-    m->drawRuns(list.opaque, stats);
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(lit.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
+    setFogUniforms(lit.fogColor, lit.fog, settings);
+    drawRuns(list.opaque, stats);
     // The ground last, highest layer first: at equal depth the layer drawn first (the higher) stays.
     glDepthFunc(GL_LESS);
-    m->drawRuns(list.ground, stats);
+    drawRuns(list.ground, stats);
     glDepthFunc(GL_LEQUAL);
 
     // ---- Lines (blended ribbons facing the camera). ----
-    glUseProgram(m->billboardProgram);
-    glUniformMatrix4fv(m->bb.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(m->bb.cameraPos, camPos.x, camPos.y, camPos.z);
-    m->setFogUniforms(m->bb.fogColor, m->bb.fog, settings);
+    glUseProgram(billboardProgram);
+    glUniformMatrix4fv(bb.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(bb.cameraPos, camPos.x, camPos.y, camPos.z);
+    setFogUniforms(bb.fogColor, bb.fog, settings);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    m->billboard.clear();
+    billboard.clear();
     for (LineRenderer* line : renderer.lineRenderers()) {
         if (!camera.drawsLayer(line->gameObject().layer())) continue;
         const std::vector<glm::vec3> pts = line->worldPositions();
@@ -591,49 +812,49 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
             const BillboardVertex v1{a + side * wa, {0.0f, 1.0f}, ca};
             const BillboardVertex v2{b + side * wb, {1.0f, 1.0f}, cb};
             const BillboardVertex v3{b - side * wb, {1.0f, 0.0f}, cb};
-            m->billboard.insert(m->billboard.end(), {v0, v1, v2, v0, v2, v3});
+            billboard.insert(billboard.end(), {v0, v1, v2, v0, v2, v3});
             ++stats.lineSegments;
         }
     }
-    if (!m->billboard.empty()) {
-        glUniform1i(m->bb.soft, 0);
-        glUniform1i(m->bb.additive, 0);
-        glBindVertexArray(m->billboardVao);
-        glBindBuffer(GL_ARRAY_BUFFER, m->billboardVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->billboard.size() * sizeof(BillboardVertex)),
-                     m->billboard.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m->billboard.size()));
+    if (!billboard.empty()) {
+        glUniform1i(bb.soft, 0);
+        glUniform1i(bb.additive, 0);
+        glBindVertexArray(billboardVao);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard.size() * sizeof(BillboardVertex)),
+                     billboard.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboard.size()));
         ++stats.drawCalls;
     }
 
     // ---- Transparent meshes, far to near, without writing depth. ----
     if (!list.transparent.empty()) {
-        glUseProgram(m->litProgram);
+        glUseProgram(litProgram);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        m->drawRuns(list.transparent, stats);
+        drawRuns(list.transparent, stats);
         glDisable(GL_CULL_FACE);
     }
 
     // ---- Particles: soft camera-facing quads. ----
     glDepthMask(GL_FALSE);
-    glUseProgram(m->billboardProgram);
-    glUniform1i(m->bb.soft, 1);
-    glBindVertexArray(m->billboardVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m->billboardVbo);
+    glUseProgram(billboardProgram);
+    glUniform1i(bb.soft, 1);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     for (ParticleEmitter* emitter : renderer.emitters()) {
         if (emitter->particles().empty() || !camera.drawsLayer(emitter->gameObject().layer())) continue;
         const bool additive = emitter->settings().blend == ParticleBlend::Additive;
-        m->sortedParticles.clear();
+        sortedParticles.clear();
         for (const auto& p : emitter->particles()) {
-            m->sortedParticles.push_back({glm::dot(p.position - camPos, camForward), &p});
+            sortedParticles.push_back({glm::dot(p.position - camPos, camForward), &p});
         }
         if (!additive) {
-            std::sort(m->sortedParticles.begin(), m->sortedParticles.end(),
+            std::sort(sortedParticles.begin(), sortedParticles.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
         }
-        m->billboard.clear();
-        for (const auto& [depth, p] : m->sortedParticles) {
+        billboard.clear();
+        for (const auto& [depth, p] : sortedParticles) {
             if (depth < camera.nearClipPlane() * 0.5f) continue;
             const float half = emitter->sizeOf(*p) * 0.5f;
             const glm::vec4 c = emitter->colorOf(*p);
@@ -643,19 +864,19 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
             const BillboardVertex v1{p->position - rx + uy, {0.0f, 1.0f}, c};
             const BillboardVertex v2{p->position + rx + uy, {1.0f, 1.0f}, c};
             const BillboardVertex v3{p->position + rx - uy, {1.0f, 0.0f}, c};
-            m->billboard.insert(m->billboard.end(), {v0, v1, v2, v0, v2, v3});
+            billboard.insert(billboard.end(), {v0, v1, v2, v0, v2, v3});
             ++stats.particles;
         }
-        if (m->billboard.empty()) continue;
-        glUniform1i(m->bb.additive, additive ? 1 : 0);
+        if (billboard.empty()) continue;
+        glUniform1i(bb.additive, additive ? 1 : 0);
         if (additive) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->billboard.size() * sizeof(BillboardVertex)),
-                     m->billboard.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m->billboard.size()));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard.size() * sizeof(BillboardVertex)),
+                     billboard.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboard.size()));
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
@@ -683,16 +904,7 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex) {
     return gt.id;
 }
 
-void GlBackend::draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
-    // Drop GL copies of textures the UI destroyed.
-    for (auto it = m->textures.begin(); it != m->textures.end();) {
-        if (queue.textures.count(it->first) == 0) {
-            glDeleteTextures(1, &it->second.id);
-            it = m->textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
     if (queue.vertices.empty()) return;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
@@ -700,19 +912,19 @@ void GlBackend::draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderSta
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m->program2D);
-    glUniform2f(m->screen2D, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-    glUniform1i(m->texture2D, 0);
+    glUseProgram(program2D);
+    glUniform2f(screen2D, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    glUniform1i(texture2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m->vao2D);
-    glBindBuffer(GL_ARRAY_BUFFER, m->vbo2D);
+    glBindVertexArray(vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo2D);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices.size() * sizeof(Vertex2D)),
                  queue.vertices.data(), GL_STREAM_DRAW);
     for (const Batch2D& batch : queue.batches) {
-        GLuint tex = m->whiteTexture;
+        GLuint tex = whiteTexture;
         if (batch.texture != 0) {
             auto found = queue.textures.find(batch.texture);
-            if (found != queue.textures.end()) tex = m->textureFor(batch.texture, found->second);
+            if (found != queue.textures.end()) tex = textureFor(batch.texture, found->second);
         }
         glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));

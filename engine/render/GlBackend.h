@@ -19,14 +19,18 @@ public:
     bool init();
     // Starts the 3D view of a frame: with `scale` < 1 the cameras draw into an offscreen picture of
     // that share of the drawable's width and height, else straight into the window. Clears it to
-    // black (areas no camera covers).
-    void beginFrame(const glm::ivec2& drawable, float scale);
-    // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles.
+    // black (areas no camera covers). `smooth`: the picture is filtered when stretched, else each
+    // of its pixels is repeated.
+    void beginFrame(const glm::ivec2& drawable, float scale, bool smooth);
+    // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles; or lays
+    // its kept picture (Camera::redrawInterval) into the frame.
     void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
-    // Ends the 3D view: a reduced picture is stretched (filtered) over the whole window.
-    void finishScene(const glm::ivec2& drawable);
-    // Draws the 2D queue over everything, in submission order.
-    void draw2D(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
+    // A camera left the renderer: its kept picture goes.
+    void forgetCamera(const Camera* camera);
+    // Ends the frame's drawing with the 2D queue over everything, in submission order. A reduced
+    // 3D picture is stretched (filtered) over the window in the same pass that lays the 2D drawing
+    // over it; the 2D drawing is then kept as a picture of its own, redrawn when the queue changes.
+    void finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
     PixelImage readPixels(const glm::ivec2& drawable);
     // Called right after the swap: marks the end of this frame's GL work and waits until the frame

@@ -68,6 +68,7 @@ void RenderGrid::settle(MeshRenderer* renderer) {
     renderer->m_gridCell = index;
     renderer->m_gridSlot = static_cast<int>(cell.members.size());
     cell.members.push_back(renderer);
+    cell.changed = ++m_stamp;
     ++m_settled;
 }
 
@@ -80,6 +81,7 @@ void RenderGrid::unsettle(MeshRenderer* renderer) {
     cell.members.pop_back();
     renderer->m_gridCell = -1;
     renderer->m_gridSlot = -1;
+    cell.changed = ++m_stamp;
     --m_settled;
 }
 
@@ -109,6 +111,15 @@ void RenderGrid::update() {
             ++i;
         }
     }
+}
+
+bool RenderGrid::changedSince(const std::array<glm::vec4, 6>& planes, std::uint64_t stamp) const {
+    if (stamp >= m_stamp) return false;
+    // Emptied cells still have the box of what left them.
+    for (const Cell& cell : m_cells) {
+        if (cell.changed > stamp && classify(planes, cell) != Side::Outside) return true;
+    }
+    return false;
 }
 
 RenderGrid::Side RenderGrid::classify(const std::array<glm::vec4, 6>& planes, const Cell& cell) {

@@ -36,6 +36,11 @@ public:
     template <class Visit>
     void forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&& visit) const;
 
+    // Grows each time a renderer settles into a cell or leaves one.
+    std::uint64_t stamp() const { return m_stamp; }
+    // True when a cell whose box meets the frustum gained or lost a renderer after `stamp`.
+    bool changedSince(const std::array<glm::vec4, 6>& planes, std::uint64_t stamp) const;
+
     std::size_t settledCount() const { return m_settled; }
     std::size_t movingCount() const { return m_moving.size(); }
 
@@ -44,6 +49,7 @@ private:
         glm::vec3 lo{0.0f};  // box around the members' boxes (grows; reset when the cell empties)
         glm::vec3 hi{0.0f};
         std::vector<MeshRenderer*> members;
+        std::uint64_t changed = 0;  // stamp of the last renderer that came or went
     };
     enum class Side { Outside, Partly, Inside };
     static Side classify(const std::array<glm::vec4, 6>& planes, const Cell& cell);
@@ -56,6 +62,7 @@ private:
     std::unordered_map<std::int64_t, int> m_cellOf;  // packed (x, z) cell coordinates -> index
     std::vector<MeshRenderer*> m_moving;
     std::size_t m_settled = 0;
+    std::uint64_t m_stamp = 0;
 };
 
 template <class Visit>

@@ -35,6 +35,12 @@ constexpr int kRenderHookOrder = 1000;  // after UI and other Render hooks have 
 
 constexpr float kMinRenderScale = 0.25f;
 
+// Mesa's software rasterisers, by their GL_RENDERER names.
+bool isSoftwareGl(const std::string& glRenderer) {
+    return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos ||
+           glRenderer.find("swrast") != std::string::npos;
+}
+
 // Cores this process may run on (its affinity, e.g. under taskset), capped by LP_NUM_THREADS, the
 // number of threads Mesa's software rasteriser is told to use.
 int drawingCores() {
@@ -176,15 +182,14 @@ bool Renderer::createWindow(const RenderOptions& options) {
         return false;
     }
     refreshSizes();
+    const GLubyte* glRenderer = glGetString(GL_RENDERER);
+    m_softwareGl = glRenderer && isSoftwareGl(reinterpret_cast<const char*>(glRenderer));
     if (m_renderScaleAuto) pickAutomaticRenderScale();
     return true;
 }
 
 float Renderer::automaticRenderScale(const std::string& glRenderer, int cores) {
-    const bool software = glRenderer.find("llvmpipe") != std::string::npos ||
-                          glRenderer.find("softpipe") != std::string::npos ||
-                          glRenderer.find("swrast") != std::string::npos;
-    if (!software) return 1.0f;
+    if (!isSoftwareGl(glRenderer)) return 1.0f;
     // Software GL spends most of a frame filling pixels, shared out over the cores.
     if (cores <= 2) return 0.5f;
     if (cores <= 4) return 0.625f;
@@ -199,6 +204,13 @@ void Renderer::pickAutomaticRenderScale() {
     m_renderScale = automaticRenderScale(renderer, cores);
     logInfo("render", "render scale {} for {} on {} cores (renderscale S changes it)", m_renderScale,
             renderer.empty() ? "an unknown GL" : renderer, cores);
+}
+
+bool Renderer::smoothUpscale() const {
+    // Software GL filters slowly; at a half or a quarter each pixel simply repeats two or four
+    // times, which looks clean. Other scales would repeat pixels unevenly, so they are filtered.
+    const bool evenStep = m_renderScale == 0.5f || m_renderScale == 0.25f;
+    return !(m_softwareGl && evenStep);
 }
 
 void Renderer::setRenderScale(float scale) {
@@ -294,12 +306,11 @@ void Renderer::drawScene() {
     m_stats = RenderStats{};
     refreshSizes();
     m_grid.update();
-    m_gl->beginFrame(m_drawableSize, m_renderScale);
+    m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
     std::vector<Camera*> ordered = m_cameras;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (Camera* camera : ordered) m_gl->drawCamera(*camera, *this, m_stats);
-    m_gl->finishScene(m_drawableSize);
-    m_gl->draw2D(*m_draw2D, m_drawableSize, m_stats);
+    m_gl->finishFrame(*m_draw2D, m_drawableSize, m_stats);
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
         logWarn("render", "GL error 0x{:x} during the frame", err);
     }
@@ -391,7 +402,10 @@ std::string Renderer::screenshotWithTimestamp(const std::string& folder) {
 }
 
 void Renderer::addCamera(Camera* camera) { addUnique(m_cameras, camera); }
-void Renderer::removeCamera(Camera* camera) { removeKeepingOrder(m_cameras, camera); }
+void Renderer::removeCamera(Camera* camera) {
+    removeKeepingOrder(m_cameras, camera);
+    if (m_gl) m_gl->forgetCamera(camera);
+}
 void Renderer::addLight(Light* light) { addUnique(m_lights, light); }
 void Renderer::removeLight(Light* light) { removeKeepingOrder(m_lights, light); }
 void Renderer::addLineRenderer(LineRenderer* line) { addUnique(m_lines, line); }

@@ -48,6 +48,7 @@ struct RenderStats {
     int triangles = 0;      // mesh triangles sent to GL (before back faces are dropped), summed over cameras
     int culled = 0;         // mesh renderers skipped by mask, distance or frustum, summed over cameras
     int tooSmall = 0;       // mesh renderers skipped for covering under ~2 pixels, summed over cameras
+    int keptPictures = 0;   // cameras shown from their kept picture instead of drawn
     int particles = 0;      // particles drawn, summed over cameras
     int lineSegments = 0;   // line segments drawn, summed over cameras
     int triangles2D = 0;    // 2D triangles drawn
@@ -119,9 +120,10 @@ public:
     RenderSettings& settings() { return m_settings; }
 
     // Render scale: the cameras draw at this share of the drawable's width and height, and the
-    // picture is stretched (filtered) over the window; the 2D drawing (UI) stays at full size and
-    // sharp. 1 draws straight into the window. Values outside [0.25, 1] are clamped and a value
-    // that is not a number is refused, with a log line. Setting it ends the automatic choice.
+    // picture is stretched over the window (filtered; under software GL at 1/2 and 1/4 each pixel
+    // is repeated instead, which is much cheaper there); the 2D drawing (UI) stays at full size
+    // and sharp. 1 draws straight into the window. Values outside [0.25, 1] are clamped and a
+    // value that is not a number is refused, with a log line. Setting it ends the automatic choice.
     void setRenderScale(float scale);
     float renderScale() const { return m_renderScale; }
     // Goes back to the scale picked from the machine (also the start-up default): lower for
@@ -160,6 +162,7 @@ private:
     void refreshSizes();
     bool createWindow(const RenderOptions& options);
     void pickAutomaticRenderScale();
+    bool smoothUpscale() const;
 
     bool m_initialized = false;
     SDL_Window* m_window = nullptr;
@@ -172,6 +175,7 @@ private:
     RenderSettings m_settings;
     float m_renderScale = 1.0f;
     bool m_renderScaleAuto = true;
+    bool m_softwareGl = false;  // the context is one of Mesa's software rasterisers
     RenderStats m_stats;
     std::unique_ptr<GlBackend> m_gl;
     std::unique_ptr<Draw2DQueue> m_draw2D;

@@ -9,7 +9,9 @@
 #include "engine/render/RenderConsole.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 using engine::Camera;
 using engine::GameObject;
@@ -190,4 +192,55 @@ TEST_F(RenderTest, RenderScaleCommandSetsReadsAndRefuses) {
     }
     EXPECT_TRUE(console.execute("renderscale auto").ok);
     EXPECT_TRUE(Renderer::get().renderScaleIsAutomatic());
+}
+
+TEST_F(RenderTest, TwoDPictureOverAReducedViewMatchesDirectDrawingAndFollowsTheQueue) {
+    openWindow(320, 200);
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    Renderer& renderer = Renderer::get();
+    const std::uint8_t teal[4] = {0, 160, 160, 255};
+    std::vector<std::uint8_t> texels(4u * 4u * 4u);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = teal[i % 4];
+    const engine::TextureId texture = engine::Draw2D::createTexture(4, 4, texels.data(), false);
+    // A page: the view dimmed, a panel and a picture on it (a frame first empties the queue).
+    const auto queuePage = [&](const glm::vec2& panelAt) {
+        engine->runFrame(0.0f);
+        engine::Draw2D::submitQuad({0.0f, 0.0f}, {320.0f, 200.0f}, {0.0f, 0.0f, 0.0f, 0.5f});
+        engine::Draw2D::submitQuad(panelAt, panelAt + glm::vec2(100.0f, 60.0f), kUiColor);
+        engine::Draw2D::submitQuad(panelAt + glm::vec2(10.0f), panelAt + glm::vec2(50.0f), {1.0f, 1.0f, 1.0f, 0.8f},
+                                   texture);
+    };
+    const glm::vec2 first(40.0f, 40.0f);
+    const glm::vec2 second(180.0f, 120.0f);
+    renderer.setRenderScale(1.0f);
+    queuePage(first);
+    const engine::PixelImage direct = renderer.capture();
+    renderer.setRenderScale(0.5f);
+    queuePage(first);
+    const engine::PixelImage composed = renderer.capture();
+    queuePage(first);
+    const engine::PixelImage again = renderer.capture();
+    EXPECT_TRUE(again.rgba == composed.rgba) << "the kept 2D picture gives the same frame";
+    // Within rounding of the drawn picture, everywhere (the view behind is one flat colour).
+    int worst = 0;
+    for (std::size_t i = 0; i < direct.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(direct.rgba[i] - composed.rgba[i]));
+    EXPECT_LE(worst, 2);
+    const glm::vec3 tealOverPanel =
+        glm::vec3(0.0f, 160.0f / 255.0f, 160.0f / 255.0f) * 0.8f + glm::vec3(kUiColor) * 0.2f;
+    EXPECT_TRUE(colorNear(composed.at(70, 70), tealOverPanel, 2));
+    EXPECT_TRUE(colorNear(composed.at(300, 10), kSky * 0.5f, 2)) << "dimmed view";
+
+    // The page changes: a moved panel and new texels show in the next frame.
+    queuePage(second);
+    const engine::PixelImage moved = renderer.capture();
+    EXPECT_TRUE(colorNear(moved.at(190, 170), glm::vec3(kUiColor), 1));
+    EXPECT_TRUE(colorNear(moved.at(45, 45), kSky * 0.5f, 2)) << "nothing left where the panel was";
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = red[i % 4];
+    engine::Draw2D::updateTexture(texture, 0, 0, 4, 4, texels.data());
+    queuePage(second);
+    const engine::PixelImage repainted = renderer.capture();
+    EXPECT_TRUE(colorNear(repainted.at(210, 150), glm::vec3(1.0f, 0.0f, 0.0f) * 0.8f + glm::vec3(kUiColor) * 0.2f, 2));
 }
