@@ -37,6 +37,15 @@ void wallBox(GameObject& parent, const std::string& name, const vec3& center, co
     w->addComponent<engine::NavMeshSource>(engine::NavSourceKind::Obstacle, size);
 }
 
+// A flat layer of the land: drawn after what stands on it, the highest layer first, so the layers
+// it covers are not shaded where it hides them.
+GameObject* groundPart(GameObject& parent, const std::string& name, const vec3& center, const vec3& size,
+                       const vec3& color) {
+    GameObject* o = part(parent, name, Mesh::box(), center, size, color);
+    o->getComponent<engine::MeshRenderer>()->material().groundLayer = true;
+    return o;
+}
+
 void buildGround(GameObject& root) {
     GameObject* ground = group(root, "Ground");
     ground->setLayer(layers::kGround);
@@ -47,12 +56,18 @@ void buildGround(GameObject& root) {
     ground->addComponent<engine::NavMeshSource>(engine::NavSourceKind::Walkable, size);
 
     // Looks: grass over the land and beyond it to the north and east, a beach and the sea to the
-    // south and west.
+    // south and west. Each layer is laid only where the one above leaves it in view: the sea
+    // around the beach (x -370..730, z -370..1030), the beach in the strips west and south of the
+    // grass (x -335..735, z -335..1035).
     GameObject* look = group(root, "Land");
     look->setLayer(layers::kGround);
-    part(*look, "Sea", Mesh::box(), {0.0f, -1.6f, 0.0f}, {4000.0f, 2.0f, 4000.0f}, c::kWater);
-    part(*look, "Beach", Mesh::box(), {180.0f, -0.55f, 330.0f}, {1100.0f, 0.5f, 1400.0f}, c::kSand);
-    part(*look, "Grass", Mesh::box(), {200.0f, -0.15f, 350.0f}, {1070.0f, 0.2f, 1370.0f}, c::kGrass);
+    groundPart(*look, "Sea", {0.0f, -1.6f, 1515.0f}, {4000.0f, 2.0f, 970.0f}, c::kWater);
+    groundPart(*look, "Sea", {0.0f, -1.6f, -1185.0f}, {4000.0f, 2.0f, 1630.0f}, c::kWater);
+    groundPart(*look, "Sea", {-1185.0f, -1.6f, 330.0f}, {1630.0f, 2.0f, 1400.0f}, c::kWater);
+    groundPart(*look, "Sea", {1365.0f, -1.6f, 330.0f}, {1270.0f, 2.0f, 1400.0f}, c::kWater);
+    groundPart(*look, "Beach", {-352.5f, -0.55f, 330.0f}, {35.0f, 0.5f, 1400.0f}, c::kSand);
+    groundPart(*look, "Beach", {197.5f, -0.55f, -352.5f}, {1065.0f, 0.5f, 35.0f}, c::kSand);
+    groundPart(*look, "Grass", {200.0f, -0.15f, 350.0f}, {1070.0f, 0.2f, 1370.0f}, c::kGrass);
     // Darker meadow patches break up the green outside the city.
     city::Dice dice(91u);
     for (int i = 0; i < 40; ++i) {
@@ -60,11 +75,11 @@ void buildGround(GameObject& root) {
         const float z = dice.range(-320.0f, 1000.0f);
         if (std::abs(x) < 310.0f && z < 310.0f) continue;
         if (x > -100.0f && x < 100.0f && z > 320.0f && z < 520.0f) continue;
-        part(*look, "Meadow", Mesh::box(), {x, -0.02f, z}, {dice.range(30.0f, 80.0f), 0.1f, dice.range(30.0f, 80.0f)},
-             c::kGrassDark);
+        groundPart(*look, "Meadow", {x, -0.02f, z}, {dice.range(30.0f, 80.0f), 0.1f, dice.range(30.0f, 80.0f)},
+                   c::kGrassDark);
     }
     // Road from the city's north edge to the arena gate.
-    part(*look, "GateRoad", Mesh::box(), {0.0f, 0.1f, 312.0f}, {16.0f, 0.2f, 40.0f}, c::kAsphalt);
+    groundPart(*look, "GateRoad", {0.0f, 0.1f, 312.0f}, {16.0f, 0.2f, 40.0f}, c::kAsphalt);
 }
 
 void buildBoundary(GameObject& root) {
@@ -152,9 +167,13 @@ void buildArena(GameObject& root, CityEnvironment& env) {
 
     GameObject* floor = group(*arena, "Floor");
     floor->setLayer(layers::kGround);
-    part(*floor, "Sand", Mesh::box(), {0.0f, 0.05f, midZ}, {spanX - 2.0f, 0.1f, spanZ - 2.0f}, {0.86f, 0.74f, 0.52f});
-    part(*floor, "Ring", Mesh::cylinder(), {0.0f, 0.1f, midZ}, {110.0f, 0.04f, 110.0f}, {0.80f, 0.66f, 0.44f});
-    part(*floor, "Centre", Mesh::cylinder(), {0.0f, 0.16f, midZ}, {30.0f, 0.04f, 30.0f}, {0.90f, 0.80f, 0.58f});
+    groundPart(*floor, "Sand", {0.0f, 0.05f, midZ}, {spanX - 2.0f, 0.1f, spanZ - 2.0f}, {0.86f, 0.74f, 0.52f});
+    for (GameObject* disc :
+         {part(*floor, "Ring", Mesh::cylinder(), {0.0f, 0.1f, midZ}, {110.0f, 0.04f, 110.0f}, {0.80f, 0.66f, 0.44f}),
+          part(*floor, "Centre", Mesh::cylinder(), {0.0f, 0.16f, midZ}, {30.0f, 0.04f, 30.0f},
+               {0.90f, 0.80f, 0.58f})}) {
+        disc->getComponent<engine::MeshRenderer>()->material().groundLayer = true;
+    }
 
     // Corner towers with red cone roofs and banners.
     const std::array<vec3, 4> corners = {vec3(kArenaMinX, 0.0f, kArenaMinZ), vec3(kArenaMaxX, 0.0f, kArenaMinZ),
