@@ -226,6 +226,10 @@ GLuint linkProgram(const char* vertex, const char* fragment) {
     return program;
 }
 
+// Mesh triangles after which the drawing so far is handed to the rasteriser (glFlush), so its
+// threads start while the rest is still being sent, and the driver holds fewer triangles at once.
+constexpr std::uint32_t kFlushTriangles = 8000;
+
 // Degrees a camera with a kept picture may turn before the picture is drawn anew.
 constexpr float kKeptTurnDegrees = 2.0f;
 
@@ -262,6 +266,7 @@ struct GlBackend::Impl {
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
     GLsync frameFence = nullptr;  // end of the last presented frame's GL work
+    std::uint32_t unflushedTriangles = 0;  // mesh triangles sent since the last flush
 
     // An offscreen picture: a colour texture and, for 3D, a depth renderbuffer.
     struct Target {
@@ -295,6 +300,7 @@ struct GlBackend::Impl {
     GLint composeScene = -1, composeLayer = -1, composeHasLayer = -1;
     bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
     bool targetFailed = false;    // an offscreen picture could not be made (logged once)
+    bool reportedNoScene = false;
     glm::vec2 viewScale{1.0f};    // scene pixels per drawable pixel this frame
     bool fenceFailed = false;     // a wait failed once (logged); fences are then left alone
 
@@ -475,20 +481,32 @@ void GlBackend::Impl::drawRuns(const std::vector<DrawRun>& runs, RenderStats& st
         if (!gm || run.count == 0 || gm->indexCount == 0) continue;
         glBindVertexArray(gm->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const std::size_t base = static_cast<std::size_t>(run.first) * sizeof(DrawInstance);
-        for (GLuint i = 0; i < 4; ++i) {
-            glVertexAttribPointer(
-                2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + sizeof(glm::vec4) * i));
+        const auto trianglesEach = static_cast<std::uint32_t>(gm->indexCount / 3);
+        // In pieces of at most kFlushTriangles, each handed to the rasteriser as soon as it is in.
+        const std::uint32_t perPiece = std::max<std::uint32_t>(1u, kFlushTriangles / std::max(trianglesEach, 1u));
+        for (std::uint32_t done = 0; done < run.count;) {
+            const std::uint32_t count = std::min(perPiece, run.count - done);
+            const std::size_t base = static_cast<std::size_t>(run.first + done) * sizeof(DrawInstance);
+            for (GLuint i = 0; i < 4; ++i) {
+                glVertexAttribPointer(
+                    2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                    reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + sizeof(glm::vec4) * i));
+            }
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                                  reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                                  reinterpret_cast<void*>(base + offsetof(DrawInstance, emissive)));
+            glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(trianglesEach * count);
+            unflushedTriangles += trianglesEach * count;
+            if (unflushedTriangles >= kFlushTriangles) {
+                glFlush();
+                unflushedTriangles = 0;
+            }
+            done += count;
         }
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                              reinterpret_cast<void*>(base + offsetof(DrawInstance, emissive)));
-        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.count));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(static_cast<std::size_t>(gm->indexCount / 3) * run.count);
     }
 }
 
@@ -539,18 +557,22 @@ bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size, bool 
 void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth) {
     m->smoothUpscale = smooth;
     if (++m->frames % 600 == 0) m->purgeExpiredMeshes();
-    const glm::ivec2 reduced = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
-    m->sceneOffscreen = reduced != drawable && !m->targetFailed && m->ensureTarget(m->scene, reduced, true);
-    if (!m->sceneOffscreen && m->scene.fbo) {  // back at full size: free the pictures
-        Impl::releaseTarget(m->scene);
+    // The 3D view always goes into a picture of its own (the window has no depth buffer), at the
+    // render scale; finishFrame copies or stretches it into the window.
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    m->sceneOffscreen = !m->targetFailed && m->ensureTarget(m->scene, size, true);
+    if (!m->sceneOffscreen && !m->reportedNoScene) {
+        logError("render", "no offscreen picture for the 3D view: it is drawn into the window without depth");
+        m->reportedNoScene = true;
+    }
+    if (size == drawable && m->layer.fbo) {  // at full size the 2D drawing goes straight into the window
         Impl::releaseTarget(m->layer);
         m->layerValid = false;
     }
-    const glm::ivec2 size = m->sceneOffscreen ? reduced : drawable;
-    m->viewScale = glm::vec2(size) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+    m->viewScale = glm::vec2(m->sceneOffscreen ? size : drawable) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
     glBindFramebuffer(GL_FRAMEBUFFER, m->sceneOffscreen ? m->scene.fbo : 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, m->sceneOffscreen ? size.x : drawable.x, m->sceneOffscreen ? size.y : drawable.y);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -596,6 +618,18 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     }
     if (!m->sceneOffscreen) {
         m->drawQueue(queue, drawable, stats);
+        return;
+    }
+    if (m->scene.size == drawable) {
+        // Full size: the view copied as it is, the 2D drawing over it (a window without depth lets
+        // software GL fill the UI's rectangles on its fast path).
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m->scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m->drawQueue(queue, drawable, stats);
+        m->sceneOffscreen = false;
         return;
     }
     // A reduced 3D view: the 2D drawing goes into a picture of its own, kept while the queue stays
@@ -657,7 +691,7 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     GLint vy = y;
     GLsizei vw = w;
     GLsizei vh = h;
-    if (m->sceneOffscreen) {
+    if (m->viewScale != glm::vec2(1.0f)) {
         const glm::vec2 s = m->viewScale;
         vx = static_cast<GLint>(std::lround(r.x * s.x));
         vy = static_cast<GLint>(std::lround(r.y * s.y));

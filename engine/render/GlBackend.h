@@ -17,19 +17,20 @@ public:
 
     // Compiles the shaders and makes the buffers; false with a log line on failure.
     bool init();
-    // Starts the 3D view of a frame: with `scale` < 1 the cameras draw into an offscreen picture of
-    // that share of the drawable's width and height, else straight into the window. Clears it to
-    // black (areas no camera covers). `smooth`: the picture is filtered when stretched, else each
-    // of its pixels is repeated.
+    // Starts the 3D view of a frame: the cameras draw into an offscreen picture (with depth; the
+    // window has none) of `scale` times the drawable's width and height, cleared to black (areas
+    // no camera covers). `smooth`: a reduced picture is filtered when stretched, else each of its
+    // pixels is repeated.
     void beginFrame(const glm::ivec2& drawable, float scale, bool smooth);
     // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles; or lays
     // its kept picture (Camera::redrawInterval) into the frame.
     void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
     // A camera left the renderer: its kept picture goes.
     void forgetCamera(const Camera* camera);
-    // Ends the frame's drawing with the 2D queue over everything, in submission order. A reduced
-    // 3D picture is stretched (filtered) over the window in the same pass that lays the 2D drawing
-    // over it; the 2D drawing is then kept as a picture of its own, redrawn when the queue changes.
+    // Ends the frame's drawing with the 2D queue over everything, in submission order. A full-size
+    // 3D picture is copied into the window and the 2D drawing goes over it; a reduced one is
+    // stretched over the window in the same pass that lays the 2D drawing over it, the 2D drawing
+    // then being kept as a picture of its own, redrawn when the queue changes.
     void finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
     PixelImage readPixels(const glm::ivec2& drawable);

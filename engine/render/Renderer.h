@@ -122,7 +122,7 @@ public:
     // Render scale: the cameras draw at this share of the drawable's width and height, and the
     // picture is stretched over the window (filtered; under software GL at 1/2 and 1/4 each pixel
     // is repeated instead, which is much cheaper there); the 2D drawing (UI) stays at full size
-    // and sharp. 1 draws straight into the window. Values outside [0.25, 1] are clamped and a
+    // and sharp. At 1 the picture is copied as it is. Values outside [0.25, 1] are clamped and a
     // value that is not a number is refused, with a log line. Setting it ends the automatic choice.
     void setRenderScale(float scale);
     float renderScale() const { return m_renderScale; }
