@@ -756,12 +756,26 @@ bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderS
     } else {
         ++stats.keptPictures;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, k.target.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    glBlitFramebuffer(0, 0, size.x, size.y, view.x, view.y, view.x + size.x, view.y + size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    // Laid in as a textured quad rather than a blit: a blit into the frame would first wait for
+    // everything drawn into it so far.
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glViewport(view.x, view.y, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(composeProgram);
+    glUniform1i(composeScene, 0);
+    glUniform1i(composeLayer, 1);
+    glUniform1i(composeHasLayer, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, k.target.color);
+    glBindVertexArray(vao2D);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
     return true;
 }
 
