@@ -76,8 +76,13 @@ InputState::InputState() {
     m_mouseAsTouch = false;
 #endif
     m_bindings["Jump"] = {{Key::Space}, {SDL_CONTROLLER_BUTTON_A}};
-    m_bindings["Submit"] = {{Key::Return}, {}};
+    m_bindings["Submit"] = {{Key::Return, Key::Space}, {SDL_CONTROLLER_BUTTON_A}};
     m_bindings["Cancel"] = {{Key::Escape}, {SDL_CONTROLLER_BUTTON_B}};
+    // Moving the focus between a page's buttons (engine/ui FocusNav).
+    m_bindings["UiUp"] = {{Key::UpArrow}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
+    m_bindings["UiDown"] = {{Key::DownArrow}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+    m_bindings["UiLeft"] = {{Key::LeftArrow}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    m_bindings["UiRight"] = {{Key::RightArrow}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
     // Lowest order: every other BeginFrame hook (and all of the frame) sees this frame's input.
     m_hook = Engine::get().addHook(
         FramePhase::BeginFrame, [this] { beginFrame(Engine::get().unscaledDeltaTime()); }, -1000, FrameSection::Input);

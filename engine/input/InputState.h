@@ -183,13 +183,20 @@ public:
     // As getAxis, but the keyboard contributes -1/0/1 without smoothing.
     float getAxisRaw(const std::string& name) const;
     // Named buttons: held if the virtual button or any key/gamepad button bound to the name is held.
-    // Bound by default: "Jump" = Space / gamepad A, "Submit" = Return, "Cancel" = Escape / gamepad B.
+    // Bound by default: "Jump" = Space / gamepad A, "Submit" = Return / Space / gamepad A,
+    // "Cancel" = Escape / gamepad B, "UiUp"/"UiDown"/"UiLeft"/"UiRight" = arrow keys / D-pad.
     bool getButton(const std::string& name) const { return button(name).held; }
     bool getButtonDown(const std::string& name) const { return button(name).down; }
     bool getButtonUp(const std::string& name) const { return button(name).up; }
     // Adds a key or gamepad button (SDL_GameControllerButton) to a named button.
     void bindButton(const std::string& name, Key key);
     void bindGamepadButton(const std::string& name, int button);
+
+    // A gamepad axis (SDL_GameControllerAxis) as last reported, -1..1 (sticks: down is positive;
+    // triggers 0..1); 0 for an unknown axis or with no pad.
+    float gamepadAxis(int axis) const {
+        return axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX ? m_padAxes[static_cast<std::size_t>(axis)] : 0.0f;
+    }
 
     // Touches active this frame, in the order they began.
     const std::vector<Touch>& touches() const { return m_touches; }

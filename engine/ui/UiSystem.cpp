@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNav.h"
 #include "engine/ui/ScrollStrip.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
@@ -170,6 +171,8 @@ void UiSystem::buildFrame() {
         if (g.color().w <= 0.0f) return;
         g.buildGeometry(*this, m_drawList, rect, scale);
     });
+    // The keyboard / gamepad focus is drawn over every page.
+    if (FocusNav* nav = Engine::get().findService<FocusNav>()) nav->drawHighlight(m_drawList, screenSize());
 }
 
 void UiSystem::render() {
