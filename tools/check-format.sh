@@ -9,7 +9,7 @@ if [ "${1:-}" = "--fix" ]; then
   exit 0
 fi
 if ! clang-format --dry-run --Werror "${files[@]}" 2> build-format.log; then
-  grep -E "^[^ ].*(warning|error):" build-format.log | sed 's/: .*//' | sort -u | head -40
+  grep -E "^[^ ].*(warning|error):" build-format.log | sed -E 's/:[0-9]+:[0-9]+: .*//' | sort -u | head -40
   echo "format: the files above differ from clang-format's layout; tools/check-format.sh --fix formats them"
   rm -f build-format.log
   exit 1
