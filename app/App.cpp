@@ -139,7 +139,11 @@ bool App::initPlatform() {
     }
     if (m_windowed) {
         applyRenderScale();
+        // SDL's built-in pad mappings, plus the player's own gamecontrollerdb.txt if the data folder has one
+        // (SDL also reads the file named by SDL_GAMECONTROLLERCONFIG_FILE). Pads plugged in later
+        // arrive as hot-plug events.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        engine::loadGamepadMappings(m_dataDir + "/gamecontrollerdb.txt");
         const std::string shots = m_dataDir + "/screenshots";
         std::error_code ec;
         std::filesystem::create_directories(shots, ec);
@@ -184,8 +188,13 @@ bool App::initPlatform() {
 }
 
 void App::pumpEvents() {
-    if (!m_windowed) return;
     SDL_Event e;
+    if (!m_windowed) {
+        // No window, but SDL's queue is up once the console's gamepad commands use it.
+        if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+        while (SDL_PollEvent(&e)) engine::Input::handleEvent(e);
+        return;
+    }
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) m_quit = true;
         if (m_console.handleEvent(e)) continue;

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+// Adds the game-controller mappings in an SDL gamecontrollerdb file (one mapping a line) to SDL's
+// built-in ones; returns how many were added. A missing file adds none quietly; an unreadable one
+// is logged.
+int loadGamepadMappings(const std::string& file);
+
 class Input {
 public:
     // The input service of the running engine (created on first use).

@@ -2,6 +2,9 @@
 
 #include "engine/input/Input.h"
 
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -101,9 +104,104 @@ CommandResult touchCommand(const std::vector<std::string>& args) {
     return CommandResult::value("");
 }
 
+// The console's virtual gamepad (pad connect), or -1.
+SDL_JoystickID g_consolePad = -1;
+
+// Gamepad events go into SDL's queue, so the app's event pump hands them to the input module
+// exactly as a real pad's events (the pump runs whenever SDL's event queue is up).
+bool ensureSdlEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) return true;
+    logWarn("input", "pad: SDL events unavailable ({})", SDL_GetError());
+    return false;
+}
+
+CommandResult padConnect(bool connect) {
+    if (connect) {
+        if (g_consolePad >= 0) return CommandResult::fail("pad connect: the console's gamepad is already connected");
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            return CommandResult::fail(fmt::format("pad connect: no gamepad support ({})", SDL_GetError()));
+        }
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Console gamepad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return CommandResult::fail(fmt::format("pad connect: {}", SDL_GetError()));
+        g_consolePad = SDL_JoystickGetDeviceInstanceID(index);
+        return CommandResult::value("");
+    }
+    if (g_consolePad < 0) return CommandResult::fail("pad disconnect: no console gamepad is connected");
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == g_consolePad) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+    g_consolePad = -1;
+    return CommandResult::value("");
+}
+
+CommandResult padCommand(const std::vector<std::string>& args) {
+    constexpr const char* kUsage = "usage: pad button NAME down|up|tap | pad axis NAME VALUE | pad connect|disconnect";
+    if (args.size() == 1 && (args[0] == "connect" || args[0] == "disconnect")) return padConnect(args[0] == "connect");
+    if (args.size() != 3) return CommandResult::fail(kUsage);
+    if (!ensureSdlEvents()) return CommandResult::fail("pad: SDL events unavailable");
+    const SDL_JoystickID which = g_consolePad >= 0 ? g_consolePad : 0;
+    if (args[0] == "button") {
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(args[1].c_str());
+        if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+            return CommandResult::fail(fmt::format(
+                "pad button: unknown button '{}' (a, b, x, y, back, start, leftshoulder, dpup, ...)", args[1]));
+        }
+        const std::string& action = args[2];
+        if (action != "down" && action != "up" && action != "tap") {
+            return CommandResult::fail(fmt::format("pad button: unknown action '{}' (down, up or tap)", action));
+        }
+        const auto push = [&](bool down) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.which = which;
+            e.cbutton.button = static_cast<Uint8>(button);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        };
+        // A tap's release is held back a frame by the input module, as a key's is.
+        if (action == "down" || action == "tap") push(true);
+        if (action == "up" || action == "tap") push(false);
+        return CommandResult::value("");
+    }
+    if (args[0] == "axis") {
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(args[1].c_str());
+        if (axis == SDL_CONTROLLER_AXIS_INVALID) {
+            return CommandResult::fail(fmt::format(
+                "pad axis: unknown axis '{}' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)", args[1]));
+        }
+        float v = 0.0f;
+        if (!parseFloat(args[2], v) || v < -1.0f || v > 1.0f) {
+            return CommandResult::fail(fmt::format("pad axis: '{}' is not a number from -1 to 1", args[2]));
+        }
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = which;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(std::lround(v * 32767.0f));
+        SDL_PushEvent(&e);
+        return CommandResult::value("");
+    }
+    return CommandResult::fail(kUsage);
+}
+
 CommandResult getAxisCommand(const std::vector<std::string>& args) {
     if (args.size() != 1) return CommandResult::fail("usage: getaxis NAME");
     return CommandResult::value(fmt::format("{}", Input::getAxis(args[0])));
+}
+
+CommandResult padsCommand(const std::vector<std::string>& args) {
+    if (!args.empty()) return CommandResult::fail("usage: pads");
+    return CommandResult::value(fmt::format("{}", Input::state().gamepadCount()));
 }
 
 CommandResult getButtonCommand(const std::vector<std::string>& args) {
@@ -120,6 +218,11 @@ const std::vector<InputCommand>& inputCommands() {
         {"vbutton", "vbutton down|up|tap NAME", false, &vbuttonCommand},
         {"touch", "touch down|move|up|tap ID X Y   (X Y: pixels of the 1280x800 page, top-left origin)", false,
          &touchCommand},
+        {"pad",
+         "pad button NAME down|up|tap | pad axis NAME VALUE | pad connect|disconnect   (SDL names: a, start, dpup, "
+         "leftx, righttrigger, ...)",
+         false, &padCommand},
+        {"pads", "pads   (gamepads connected)", true, &padsCommand},
         {"getaxis", "getaxis NAME", true, &getAxisCommand},
         {"getbutton", "getbutton NAME", true, &getButtonCommand},
     };

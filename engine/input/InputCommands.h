@@ -5,6 +5,12 @@
 //   vbutton down|up|tap NAME     press/release a virtual button
 //   touch down|move|up|tap ID X Y  a touch at X Y pixels of the 1280x800 reference page
 //                                (top-left origin), scaled to the current screen size
+//   pad button NAME down|up|tap  a gamepad button by SDL's name (a, b, x, y, back, start, dpup, ...)
+//   pad axis NAME VALUE          a gamepad axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger), -1..1
+//   pad connect|disconnect       plugs in / pulls out a virtual gamepad (SDL hot-plug events)
+//                                The pad commands put SDL events in SDL's queue: the app's event pump
+//                                delivers them next frame, the path a real pad's events take.
+//   pads                         query: gamepads connected
 //   getaxis NAME / getbutton NAME  queries: the axis value / true|false
 // registerInputConsoleCommands() (InputConsole.cpp, target engine_input_console) adds them all.
 #include "engine/console/Console.h"

@@ -155,6 +155,16 @@ void InputState::handleEvent(const SDL_Event& event) {
             }
             return;
         }
+        case SDL_JOYDEVICEADDED:
+            // Pads SDL knows also arrive as SDL_CONTROLLERDEVICEADDED; say why any other stays silent.
+            if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 && !SDL_IsGameController(event.jdevice.which)) {
+                const char* name = SDL_JoystickNameForIndex(event.jdevice.which);
+                logInfo("input",
+                        "joystick \"{}\" has no gamepad mapping; add its line to gamecontrollerdb.txt in the data "
+                        "folder",
+                        name ? name : "?");
+            }
+            return;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
                 if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -168,12 +178,15 @@ void InputState::handleEvent(const SDL_Event& event) {
             for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
                 SDL_Joystick* joy = SDL_GameControllerGetJoystick(*it);
                 if (joy && SDL_JoystickInstanceID(joy) == event.cdevice.which) {
+                    logInfo("input", "gamepad disconnected: {}",
+                            SDL_GameControllerName(*it) ? SDL_GameControllerName(*it) : "?");
                     SDL_GameControllerClose(*it);
                     m_controllers.erase(it);
                     break;
                 }
             }
             m_padAxes.fill(0.0f);
+            m_triggerHeld = {false, false};
             m_gamepadButtons.releaseAll();
             return;
         }
@@ -265,7 +278,20 @@ void InputState::injectGamepadAxis(int axis, float value) {
         logWarn("input", "ignoring gamepad axis {}", axis);
         return;
     }
+    if (!std::isfinite(value)) {
+        logWarn("input", "gamepad axis {}: ignoring value {} (not a number)", axis, value);
+        return;
+    }
     m_padAxes[static_cast<std::size_t>(axis)] = clampUnit(value);
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const bool left = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        bool& held = m_triggerHeld[left ? 0 : 1];
+        const bool now = held ? value >= kTriggerRelease : value >= kTriggerPress;
+        if (now != held) {
+            held = now;
+            m_gamepadButtons.queue(left ? kPadTriggerLeft : kPadTriggerRight, now);
+        }
+    }
 }
 
 void InputState::setVirtualAxis(const std::string& name, float value) {
@@ -322,7 +348,21 @@ float InputState::getAxis(const std::string& name) const {
     if (name == "Mouse Y") return -m_mouseDelta.y * kMouseAxisScale;
     if (name == "Mouse ScrollWheel") return m_wheel * kWheelAxisScale;
     auto it = m_virtualAxes.find(name);
-    return it == m_virtualAxes.end() ? 0.0f : it->second;
+    const float onScreen = it == m_virtualAxes.end() ? 0.0f : it->second;
+    auto bound = m_axisBindings.find(name);
+    if (bound == m_axisBindings.end()) return onScreen;
+    float best = onScreen;
+    for (const auto& [negative, positive] : bound->second.keys) {
+        best = largest({best, (getKey(positive) ? 1.0f : 0.0f) - (getKey(negative) ? 1.0f : 0.0f)});
+    }
+    for (const auto& [axis, invert] : bound->second.padAxes) {
+        const float raw = m_padAxes[static_cast<std::size_t>(axis)];
+        const float magnitude = std::fabs(raw);
+        if (magnitude < kStickDeadZone) continue;
+        const float scaled = std::min(1.0f, (magnitude - kStickDeadZone) / (1.0f - kStickDeadZone));
+        best = largest({best, (raw < 0.0f ? -scaled : scaled) * (invert ? -1.0f : 1.0f)});
+    }
+    return clampUnit(best);
 }
 
 float InputState::getAxisRaw(const std::string& name) const {
@@ -342,15 +382,45 @@ void InputState::bindButton(const std::string& name, Key key) {
         logWarn("input", "button {}: ignoring binding to an unknown key", name);
         return;
     }
-    m_bindings[name].keys.push_back(key);
+    std::vector<Key>& keys = m_bindings[name].keys;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
 void InputState::bindGamepadButton(const std::string& name, int button) {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) {
+    if (button < 0 || button > kPadTriggerRight) {
         logWarn("input", "button {}: ignoring binding to gamepad button {}", name, button);
         return;
     }
-    m_bindings[name].gamepadButtons.push_back(button);
+    std::vector<int>& buttons = m_bindings[name].gamepadButtons;
+    if (std::find(buttons.begin(), buttons.end(), button) == buttons.end()) buttons.push_back(button);
+}
+
+void InputState::bindAxisKeys(const std::string& name, Key negative, Key positive) {
+    if (axisIndex(name) >= 0 || name.rfind("Mouse ", 0) == 0) {
+        logWarn("input", "axis {}: built in, ignoring a key binding", name);
+        return;
+    }
+    if (negative == Key::None || negative == Key::Count || positive == Key::None || positive == Key::Count) {
+        logWarn("input", "axis {}: ignoring binding to an unknown key", name);
+        return;
+    }
+    auto& keys = m_axisBindings[name].keys;
+    const std::pair<Key, Key> pair{negative, positive};
+    if (std::find(keys.begin(), keys.end(), pair) == keys.end()) keys.push_back(pair);
+}
+
+void InputState::bindGamepadAxis(const std::string& name, int axis, bool invert) {
+    if (axisIndex(name) >= 0 || name.rfind("Mouse ", 0) == 0) {
+        logWarn("input", "axis {}: built in, ignoring a gamepad binding", name);
+        return;
+    }
+    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) {
+        logWarn("input", "axis {}: ignoring binding to gamepad axis {}", name, axis);
+        return;
+    }
+    auto& axes = m_axisBindings[name].padAxes;
+    const std::pair<int, bool> entry{axis, invert};
+    if (std::find(axes.begin(), axes.end(), entry) == axes.end()) axes.push_back(entry);
 }
 
 const Touch* InputState::findTouch(int id) const {

@@ -129,6 +129,12 @@ public:
     static constexpr float kKeyAxisGravity = 3.0f;
     // Gamepad stick: deflections below this (0..1 of full travel) read as 0; above it, rescaled to 0..1.
     static constexpr float kStickDeadZone = 0.2f;
+    // The analogue triggers also act as buttons (for bindGamepadButton): pressed past kTriggerPress,
+    // released under kTriggerRelease.
+    static constexpr int kPadTriggerLeft = SDL_CONTROLLER_BUTTON_MAX;
+    static constexpr int kPadTriggerRight = SDL_CONTROLLER_BUTTON_MAX + 1;
+    static constexpr float kTriggerPress = 0.5f;
+    static constexpr float kTriggerRelease = 0.3f;
     // Screen size until the app supplies its own (the headless screen).
     static constexpr glm::ivec2 kDefaultScreenSize{1280, 800};
 
@@ -188,10 +194,19 @@ public:
     bool getButton(const std::string& name) const { return button(name).held; }
     bool getButtonDown(const std::string& name) const { return button(name).down; }
     bool getButtonUp(const std::string& name) const { return button(name).up; }
-    // Adds a key or gamepad button (SDL_GameControllerButton) to a named button.
+    // Adds a key or gamepad button (SDL_GameControllerButton, or kPadTriggerLeft/Right) to a named
+    // button; binding the same one twice changes nothing.
     void bindButton(const std::string& name, Key key);
     void bindGamepadButton(const std::string& name, int button);
+    // Feeds a named axis (any name but the built-in ones) from two keys (-1 / +1, unsmoothed) and
+    // from a gamepad axis (SDL_GameControllerAxis; dead zone as the sticks; `invert` flips it, e.g.
+    // so a stick pushed up reads +1). getAxis then gives the largest-magnitude of those and of the
+    // virtual value.
+    void bindAxisKeys(const std::string& name, Key negative, Key positive);
+    void bindGamepadAxis(const std::string& name, int axis, bool invert = false);
 
+    // Gamepads open now (plugged in and known to SDL's mapping database).
+    int gamepadCount() const { return static_cast<int>(m_controllers.size()); }
     // A gamepad axis (SDL_GameControllerAxis) as last reported, -1..1 (sticks: down is positive;
     // triggers 0..1); 0 for an unknown axis or with no pad.
     float gamepadAxis(int axis) const {
@@ -233,6 +248,10 @@ private:
         std::vector<Key> keys;
         std::vector<int> gamepadButtons;
     };
+    struct AxisBinding {
+        std::vector<std::pair<Key, Key>> keys;      // negative, positive
+        std::vector<std::pair<int, bool>> padAxes;  // axis, inverted
+    };
     struct Listener {
         PointerListenerId id;
         std::shared_ptr<PointerListener> fn;
@@ -254,6 +273,8 @@ private:
     ButtonTable<int> m_gamepadButtons;
     ButtonTable<std::string> m_virtualButtons;
     std::map<std::string, Binding> m_bindings;
+    std::map<std::string, AxisBinding> m_axisBindings;
+    std::array<bool, 2> m_triggerHeld{false, false};
     std::map<std::string, ButtonState> m_buttons;  // combined, recomputed each frame start
 
     std::map<std::string, float> m_virtualAxes;

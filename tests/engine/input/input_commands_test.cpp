@@ -118,3 +118,51 @@ TEST(InputCommands, BadArgumentsFailWithAReason) {
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.command << ": " << r.output;
     }
 }
+
+// The pad commands put events in SDL's queue; draining it into the input module here stands in for
+// the app's event pump.
+TEST(InputCommands, PadCommandsGoThroughSdlsEventQueue) {
+    Engine engine;
+    const auto pump = [] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Input::handleEvent(e);
+    };
+    ASSERT_TRUE(run("pad", {"button", "a", "down"}).ok);
+    EXPECT_FALSE(Input::getButton("Jump")) << "nothing before the pump and the frame";
+    pump();
+    engine.runFrame(kFrame);
+    EXPECT_TRUE(Input::getButtonDown("Jump"));
+    ASSERT_TRUE(run("pad", {"button", "a", "up"}).ok);
+    ASSERT_TRUE(run("pad", {"axis", "leftx", "-1"}).ok);
+    pump();
+    engine.runFrame(kFrame);
+    EXPECT_FALSE(Input::getButton("Jump"));
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -1.0f);
+    // A tap is down for one frame, then up.
+    ASSERT_TRUE(run("pad", {"button", "start", "tap"}).ok);
+    pump();
+    Input::state().bindGamepadButton("Pause", SDL_CONTROLLER_BUTTON_START);
+    engine.runFrame(kFrame);
+    EXPECT_TRUE(Input::getButtonDown("Pause"));
+    engine.runFrame(kFrame);
+    EXPECT_TRUE(Input::getButtonUp("Pause"));
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Bad bad[] = {
+        {{"button", "turbo", "tap"}, "turbo"},
+        {{"button", "a", "hold"}, "hold"},
+        {{"axis", "leftz", "0.5"}, "leftz"},
+        {{"axis", "leftx", "2"}, "-1 to 1"},
+        {{"axis", "leftx", "nan"}, "nan"},
+        {{"disconnect"}, "no console gamepad"},
+        {{}, "usage"},
+    };
+    for (const Bad& b : bad) {
+        const CommandResult r = run("pad", b.args);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.output.find(b.mentions), std::string::npos) << r.output;
+    }
+}

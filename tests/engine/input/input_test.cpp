@@ -419,3 +419,116 @@ TEST(InputTouches, PointerListenerThatTakesATouchMarksItOverUi) {
     EXPECT_EQ(uiHeard, expected);
     EXPECT_EQ(declinerCalls, 2);  // only Began goes to everyone in turn
 }
+
+namespace {
+
+SDL_Event padAxisEvent(int axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(value * 32767.0f);
+    return e;
+}
+
+}  // namespace
+
+TEST(InputAxes, BoundAxesCombineKeysPadAndVirtualWithTheStickDeadZone) {
+    Engine engine;
+    InputState& in = Input::state();
+    in.bindAxisKeys("AimX", Key::J, Key::L);
+    in.bindGamepadAxis("AimX", SDL_CONTROLLER_AXIS_RIGHTX);
+    in.bindGamepadAxis("AimY", SDL_CONTROLLER_AXIS_RIGHTY, true);
+    struct Case {
+        const char* name;
+        float stickX, stickY, onScreen;
+        Key key;
+        float expectX, expectY;
+    };
+    const Case cases[] = {
+        {"inside the dead zone", 0.15f, -0.1f, 0.0f, Key::None, 0.0f, 0.0f},
+        {"full right, stick pushed up", 1.0f, -1.0f, 0.0f, Key::None, 1.0f, 1.0f},
+        {"half past the dead zone", 0.6f, 0.0f, 0.0f, Key::None, 0.5f, 0.0f},
+        {"key beats a small stick", 0.3f, 0.0f, 0.0f, Key::J, -1.0f, 0.0f},
+        {"on-screen stick beats a smaller pad", 0.4f, 0.0f, -0.9f, Key::None, -0.9f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::handleEvent(padAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, c.stickX));
+        Input::handleEvent(padAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, c.stickY));
+        Input::setVirtualAxis("AimX", c.onScreen);
+        if (c.key != Key::None) Input::injectKey(c.key, true);
+        engine.runFrame(kFrame);
+        EXPECT_NEAR(Input::getAxis("AimX"), c.expectX, 1e-3f);
+        EXPECT_NEAR(Input::getAxis("AimY"), c.expectY, 1e-3f);
+        if (c.key != Key::None) Input::injectKey(c.key, false);
+        engine.runFrame(kFrame);
+    }
+    // The move axes are built in: binding them is refused and changes nothing.
+    in.bindGamepadAxis("Horizontal", SDL_CONTROLLER_AXIS_RIGHTX);
+    Input::handleEvent(padAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f));
+    engine.runFrame(kFrame);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.0f);
+}
+
+TEST(InputButtons, TriggersPressNamedButtonsWithHysteresisAndBindingTwiceIsOnce) {
+    Engine engine;
+    InputState& in = Input::state();
+    in.bindGamepadButton("Fire", InputState::kPadTriggerRight);
+    in.bindGamepadButton("Fire", InputState::kPadTriggerRight);
+    in.bindButton("Fire", Key::F);
+    in.bindButton("Fire", Key::F);
+    struct Step {
+        float trigger;
+        bool held;
+        bool down;
+    };
+    const Step steps[] = {
+        {0.4f, false, false},                       // short of the press point
+        {0.6f, true, true},   {0.4f, true, false},  // above the release point: still held
+        {0.2f, false, false}, {1.0f, true, true},
+    };
+    for (const Step& s : steps) {
+        Input::handleEvent(padAxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, s.trigger));
+        engine.runFrame(kFrame);
+        EXPECT_EQ(Input::getButton("Fire"), s.held) << s.trigger;
+        EXPECT_EQ(Input::getButtonDown("Fire"), s.down) << s.trigger;
+    }
+    Input::handleEvent(padAxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f));
+    engine.runFrame(kFrame);
+    // F bound twice still releases with one key-up.
+    Input::injectKey(Key::F, true);
+    engine.runFrame(kFrame);
+    Input::injectKey(Key::F, false);
+    engine.runFrame(kFrame);
+    EXPECT_TRUE(Input::getButtonUp("Fire"));
+    EXPECT_FALSE(Input::getButton("Fire"));
+}
+
+TEST(InputButtons, PageNavigationButtonsComeFromArrowsDpadReturnSpaceEscapeAndPadAB) {
+    struct Case {
+        const char* button;
+        Key key;
+        int pad;
+    };
+    const Case cases[] = {
+        {"UiUp", Key::UpArrow, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {"UiDown", Key::DownArrow, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {"UiLeft", Key::LeftArrow, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {"UiRight", Key::RightArrow, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {"Submit", Key::Return, SDL_CONTROLLER_BUTTON_A},
+        {"Submit", Key::Space, SDL_CONTROLLER_BUTTON_A},
+        {"Cancel", Key::Escape, SDL_CONTROLLER_BUTTON_B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Engine engine;
+        Input::injectKey(c.key, true);
+        engine.runFrame(kFrame);
+        EXPECT_TRUE(Input::getButtonDown(c.button)) << keyName(c.key);
+        Input::injectKey(c.key, false);
+        Input::state().injectGamepadButton(c.pad, true);
+        engine.runFrame(kFrame);
+        engine.runFrame(kFrame);
+        EXPECT_TRUE(Input::getButton(c.button)) << "pad " << c.pad;
+    }
+}
