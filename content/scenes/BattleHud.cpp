@@ -4,6 +4,7 @@
 #include "content/weapons/DinoWeapons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/input/Input.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/UiRect.h"
 #include "game/camera/CamScript.h"
@@ -11,6 +12,7 @@
 #include "game/camera/FirstPersonCamera.h"
 #include "game/dino/DinoController.h"
 #include "game/enemies/projectiles/BulletType.h"
+#include "game/level/HudActions.h"
 #include "game/level/PlayArea.h"
 
 namespace content {
@@ -47,24 +49,12 @@ void buildBattleHud(const BattleHudContext& context) {
     sound->setPlayOnAwake(false);
     pools->Sound_Bullet = sound;
 
-    // Shooting controls, shown once the guns are on.
-    GameObject* fire = holdButton(canvas, "Btn_Fire", {-40.0f, 330.0f}, 150.0f, "FIRE", ui::kRed, [](bool pressed) {
-        if (!BulletType::mee) return;
-        if (pressed) {
-            BulletType::mee->StartShooting();
-        } else {
-            BulletType::mee->StopShooting();
-        }
-    });
-    GameObject* flamer =
-        holdButton(canvas, "Btn_Flammer", {-210.0f, 340.0f}, 120.0f, "FLAME", ui::kOrange, [](bool pressed) {
-            if (!BulletType::mee) return;
-            if (pressed) {
-                BulletType::mee->StartShootFlame();
-            } else {
-                BulletType::mee->StopShootFlame();
-            }
-        });
+    // Shooting controls, shown once the guns are on. They hold the same named buttons as the keys
+    // and the gamepad (HudActions runs them).
+    GameObject* fire = holdButton(canvas, "Btn_Fire", {-40.0f, 330.0f}, 150.0f, "FIRE", ui::kRed,
+                                  [](bool pressed) { engine::Input::setVirtualButton("Fire", pressed); });
+    GameObject* flamer = holdButton(canvas, "Btn_Flammer", {-210.0f, 340.0f}, 120.0f, "FLAME", ui::kOrange,
+                                    [](bool pressed) { engine::Input::setVirtualButton("Flame", pressed); });
     flamer->setActive(false);
 
     GameObject* stickArea = ui::rect(canvas, "CameraStick", ui::kBottomRight, {-420.0f, 30.0f}, {200.0f, 200.0f});
@@ -84,11 +74,17 @@ void buildBattleHud(const BattleHudContext& context) {
     // The camera button and the touch aiming.
     auto* cams = systems->addComponent<CamScript>();
     cams->Target = context.cameraRig;
-    ui::button(canvas, "cameraBtn", ui::kTopLeft, {24.0f, -110.0f}, {120.0f, 56.0f}, "CAM", ui::kBlue,
-               [cams = engine::Ref<CamScript>(cams)](GameObject&) {
-                   if (cams) cams->BtnClick();
-               });
-    systems->addComponent<FirstPersonCamera>();
+    engine::Button* camera = ui::button(canvas, "cameraBtn", ui::kTopLeft, {24.0f, -110.0f}, {120.0f, 56.0f}, "CAM",
+                                        ui::kBlue, [](GameObject&) { HudActions::tap("Camera"); });
+    auto* touchAiming = systems->addComponent<FirstPersonCamera>();
+    if (HudActions* actions = context.actions) {
+        actions->FireControl = fire;
+        actions->FlameControl = flamer;
+        actions->AimControl = stickArea;
+        actions->CameraControl = &camera->gameObject();
+        actions->CameraSwitcher = cams;
+        actions->TouchAiming = touchAiming;
+    }
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 
 class PlayArea;
 class DinoController;
+class HudActions;
 
 namespace content {
 
@@ -13,6 +14,7 @@ struct BattleHudContext {
     PlayArea* flow = nullptr;              // gets mg_ShootingControls and mg_BtnFlammer
     DinoController* dino = nullptr;
     engine::GameObject* cameraRig = nullptr;  // the camera the camera button moves
+    HudActions* actions = nullptr;            // learns the battle controls that gate its actions
 };
 
 void buildBattleHud(const BattleHudContext& context);

@@ -20,6 +20,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ViewportAnchor.h"
@@ -29,6 +30,7 @@
 #include "game/level/FadeInOut.h"
 #include "game/level/GamePlayScript.h"
 #include "game/level/GameTimerHandler.h"
+#include "game/level/HudActions.h"
 #include "game/level/LevelMissionpage.h"
 #include "game/level/PlayArea.h"
 #include "game/level/TextUPtween.h"
@@ -71,6 +73,8 @@ struct Hud {
     Ref<GameObject> failRoot;
     Ref<GameObject> failPopup;
     Ref<engine::Text> failMessage;
+    Ref<GameObject> run;
+    Ref<GameObject> bite;
 };
 
 // The synthesised clips the scene plays (AudioSynth::byName names).
@@ -93,6 +97,7 @@ struct GameBuild {
     DinoController* dino = nullptr;
     PlayArea* flow = nullptr;
     GamePlayScript* play = nullptr;
+    HudActions* actions = nullptr;
     GameObject* brief = nullptr;
     LevelNavBuilder* navBuilder = nullptr;
     CityEnvironment city;
@@ -190,7 +195,8 @@ Hud buildHud() {
     GameObject* jump = ui::rect(*canvas, "Btn_Jump", ui::kBottomRight, {-40.0f, 40.0f}, {130.0f, 130.0f});
     ui::image(*jump, ui::kBlue, engine::Sprite::circle(128));
     GameObject* jumpLabel = ui::fill(*jump, "Btn_Jump_Label");
-    ui::text(*jumpLabel, "JUMP", 28.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
+    ui::text(*jumpLabel, "JUMP", 28.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle,
+             true);
     auto* jumpHold = jump->addComponent<engine::HoldButton>();
     jump->addComponent<JumpButtonDriver>()->button = jumpHold;
     hud.normalControls.emplace_back(jump);
@@ -199,21 +205,23 @@ Hud buildHud() {
     ui::image(*run, ui::kGreen, engine::Sprite::circle(128));
     GameObject* runLabel = ui::fill(*run, "Btn_RunFast_Label");
     ui::text(*runLabel, "RUN", 28.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
-    run->addComponent<engine::HoldButton>()->setSink([](bool pressed) {
-        if (DinoController::myScript) DinoController::myScript->RunForwardFast(pressed);
-    });
+    // RUN and BITE press the named buttons the keys and the gamepad are bound to (HudActions).
+    run->addComponent<engine::HoldButton>()->setSink(
+        [](bool pressed) { engine::Input::setVirtualButton("RunFast", pressed); });
     hud.normalControls.emplace_back(run);
+    hud.run = run;
 
     engine::Button* attack = ui::button(*canvas, "Btn_Attack", ui::kBottomRight, {-70.0f, 190.0f}, {150.0f, 80.0f},
-                                        "BITE", ui::kRed, [](GameObject&) {
-                                            if (DinoController::myScript) DinoController::myScript->Attack();
-                                        });
+                                        "BITE", ui::kRed, [](GameObject&) { HudActions::tap("Bite"); });
     hud.normalControls.emplace_back(&attack->gameObject());
+    hud.bite = &attack->gameObject();
 
-    // The joystick readout while turning, small, above the joystick.
+    // The joystick readout while turning, small, above the joystick: a developer diagnostic, shown
+    // only with the saved setting DeveloperOverlays = 1.
     GameObject* help = ui::rect(*canvas, "MyHelpText", ui::kBottomLeft, {40.0f, 310.0f}, {400.0f, 24.0f});
     hud.help = ui::text(*help, "", 16.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), engine::HorizontalAlign::Left,
                         engine::VerticalAlign::Middle);
+    help->setActive(MyGameprefs::developerOverlays());
 
     // Template of the floating "+points" text (copies glide to the score).
     GameObject* floating = ui::rect(*canvas, "MainText2", ui::kBottomLeft, {0.0f, 0.0f}, {200.0f, 60.0f});
@@ -246,6 +254,10 @@ Hud buildHud() {
                                           if (PlayArea::mYScript) PlayArea::mYScript->HintClose();
                                       });
     cont->gameObject().transform().setLocalScale(glm::vec3(0.0f));
+    // Continue takes the focus once it has grown in.
+    auto* hintFocus = hint->addComponent<engine::FocusScope>();
+    hintFocus->setDefaultButton(cont);
+    hintFocus->setBackButton(cont);
     hud.hintContinue = &cont->gameObject();
     hint->setActive(false);
     hud.hint = hint;
@@ -256,16 +268,20 @@ Hud buildHud() {
     GameObject* failBox = ui::rect(*failRoot, "PopUpLevelFail", ui::kCenter, {0.0f, 0.0f}, {600.0f, 300.0f});
     ui::panel(*failBox, ui::kPanel);
     GameObject* failMsg = ui::rect(*failBox, "Failmsg_txt", ui::kTop, {0.0f, -30.0f}, {560.0f, 80.0f});
-    hud.failMessage = ui::text(*failMsg, "", 32.0f, ui::kWhite, engine::HorizontalAlign::Center,
-                               engine::VerticalAlign::Middle, true);
-    ui::button(*failBox, "Btn_WatchVideo", ui::kBottomLeft, {40.0f, 30.0f}, {240.0f, 80.0f}, "Continue", ui::kGreen,
-               [](GameObject&) {
-                   if (PlayArea::mYScript) PlayArea::mYScript->ResumeGamePlay();
-               });
-    ui::button(*failBox, "Btn_GiveUp", ui::kBottomRight, {-40.0f, 30.0f}, {240.0f, 80.0f}, "Give up", ui::kRed,
-               [](GameObject&) {
-                   if (PlayArea::mYScript) PlayArea::mYScript->CloseTimePop();
-               });
+    hud.failMessage =
+        ui::text(*failMsg, "", 32.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
+    engine::Button* watch = ui::button(*failBox, "Btn_WatchVideo", ui::kBottomLeft, {40.0f, 30.0f}, {240.0f, 80.0f},
+                                       "Continue", ui::kGreen, [](GameObject&) {
+                                           if (PlayArea::mYScript) PlayArea::mYScript->ResumeGamePlay();
+                                       });
+    engine::Button* giveUp = ui::button(*failBox, "Btn_GiveUp", ui::kBottomRight, {-40.0f, 30.0f}, {240.0f, 80.0f},
+                                        "Give up", ui::kRed, [](GameObject&) {
+                                            if (PlayArea::mYScript) PlayArea::mYScript->CloseTimePop();
+                                        });
+    // The offer is focused; Escape / gamepad B declines it.
+    auto* failFocus = failRoot->addComponent<engine::FocusScope>();
+    failFocus->setDefaultButton(watch);
+    failFocus->setBackButton(giveUp);
     failRoot->setActive(false);
     hud.failRoot = failRoot;
     hud.failPopup = failBox;
@@ -450,6 +466,9 @@ void buildGameScene(engine::Scene&) {
         GameObject* taskObj = GameObject::create("TaskObj");
         taskObj->addComponent<CityTaskScript>();
         b.play = b.manager->addComponent<GamePlayScript>();
+        b.actions = b.manager->addComponent<HudActions>();
+        b.actions->BiteControl = hud.bite;
+        b.actions->RunControl = hud.run;
         b.play->TaskObj = taskObj;
         b.play->MissionsObj_ui = hud.missionRows;
         b.brief = GameObject::create("LevelMissionpage");
@@ -458,11 +477,11 @@ void buildGameScene(engine::Scene&) {
     // The battle controls go first so the pages draw over them.
     step(10.0f, [build] {
         GameBuild& b = *build;
-        buildBattleHud({b.hud.canvas.get(), b.flow, b.dino, b.camera});
+        buildBattleHud({b.hud.canvas.get(), b.flow, b.dino, b.camera, b.actions});
     });
     step(20.0f, [build] {
         GameBuild& b = *build;
-        buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief, b.played});
+        buildLevelPages({b.hud.canvas.get(), b.flow, b.play, b.dino, b.brief, b.played, b.actions});
         // The map keeps its picture of the city for a few frames (sooner when it moved far or
         // something under it changed): it is a second full view of the city.
         if (b.play->MinmapCam) {

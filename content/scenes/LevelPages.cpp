@@ -7,8 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FocusScope.h"
 #include "game/dino/DinoController.h"
 #include "game/level/GamePlayScript.h"
+#include "game/level/HudActions.h"
 #include "game/level/LevelFailPage.h"
 #include "game/level/LevelMissionpage.h"
 #include "game/level/Levelcompletepage.h"
@@ -259,6 +261,15 @@ void coinIcon(GameObject& parent, const std::string& name, const glm::vec2& anch
     ui::image(*face, kGold, engine::Sprite::circle(64));
 }
 
+// Makes a page usable from the keyboard and a gamepad: `first` takes the focus when it opens,
+// Escape / gamepad B press `back` (none: Escape does nothing on the page).
+engine::FocusScope* focusPage(GameObject& page, engine::Button* first, engine::Button* back) {
+    auto* scope = page.addComponent<engine::FocusScope>();
+    scope->setDefaultButton(first);
+    scope->setBackButton(back);
+    return scope;
+}
+
 // ---- The pages ----
 
 void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
@@ -266,14 +277,16 @@ void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
     GameObject* box = ui::rect(*help, "HelpPanel", ui::kCenter, {0.0f, 20.0f}, {820.0f, 560.0f});
     ui::panel(*box, kPageBlue, 24);
     title(*box, "HelpTitle", "HOW TO PLAY", -24.0f);
+    // Each control with its keys and gamepad buttons (the README's controls table has them all).
     const char* lines[] = {
-        "Drag the stick (or W A S D) to walk; push it far to run",
-        "JUMP (Space) leaps, hold RUN (M) to charge",
-        "BITE smashes whatever is in front of you",
-        "Destroy the targets of the mission before the clock runs out",
+        "Drag the stick (W A S D, left stick) to walk; push far to run",
+        "JUMP (Space, pad A) leaps; hold RUN (M, pad B) to charge",
+        "BITE (E, pad X) smashes it; SHIELD (Q, pad Y) guards you",
+        "Smash the targets before the clock runs out (Esc, Start: pause)",
         "Then beat the rival dinosaurs in the arena with the guns",
+        "FIRE (F, right trigger), FLAME (G, left trigger), AIM (I J K L, right stick)",
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         GameObject* row = ui::rect(*box, "HelpLine" + std::to_string(i), ui::kTop,
                                    {0.0f, -120.0f - 62.0f * static_cast<float>(i)}, {740.0f, 52.0f});
         ui::panel(*row, kRowTint, 12);
@@ -283,8 +296,9 @@ void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
               HorizontalAlign::Left);
     }
     GamePlayScript* controller = &play;
-    ui::button(*help, "HelpcloseBtn", ui::kBottom, {0.0f, 150.0f}, {300.0f, 84.0f}, "GOT IT", ui::kGreen,
-               [controller](GameObject& b) { controller->ButtonClicks(b); });
+    engine::Button* gotIt = ui::button(*help, "HelpcloseBtn", ui::kBottom, {0.0f, 150.0f}, {300.0f, 84.0f}, "GOT IT",
+                                       ui::kGreen, [controller](GameObject& b) { controller->ButtonClicks(b); });
+    focusPage(*help, gotIt, gotIt);
     help->setActive(false);
     flow.mg_HelpObj = help;
 }
@@ -325,29 +339,32 @@ void buildBrief(GameObject& canvas, GameObject& briefObject, GamePlayScript& pla
     brief->entry.fromLeft_obj.emplace_back(sub);
     brief->entry.fromLeft_obj.emplace_back(time);
     brief->entry.fromDown_obj.emplace_back(&go->gameObject());
+    focusPage(briefObject, go, go);
     briefObject.setActive(false);
     play.NewPrelevelTask = &briefObject;
 }
 
-void buildPause(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
+void buildPause(GameObject& canvas, PlayArea& flow, GamePlayScript& play, HudActions* actions) {
     GamePlayScript* controller = &play;
     PlayArea* screens = &flow;
+    // The same named button as Escape / P / gamepad Start (HudActions pauses).
     engine::Button* pause = ui::button(canvas, "PauseBtn", ui::kTop, {-170.0f, -16.0f}, {72.0f, 64.0f}, "II", ui::kBlue,
-                                       [controller](GameObject& b) { controller->ButtonClicks(b); });
-    (void)pause;
+                                       [](GameObject&) { HudActions::tap("Pause"); });
+    if (actions) actions->PauseControl = &pause->gameObject();
 
     GameObject* page = dimmedPage(canvas, "PausePage");
     GameObject* box = ui::rect(*page, "PausePanel", ui::kCenter, {0.0f, 0.0f}, {560.0f, 560.0f});
     ui::panel(*box, kPageBlue, 24);
     title(*box, "PauseTitle", "PAUSED", -26.0f);
-    ui::button(*page, "ResumeBtn", ui::kCenter, {0.0f, 110.0f}, {380.0f, 84.0f}, "RESUME", ui::kGreen,
-               [screens](GameObject&) { screens->PauseOut(); });
+    engine::Button* resume = ui::button(*page, "ResumeBtn", ui::kCenter, {0.0f, 110.0f}, {380.0f, 84.0f}, "RESUME",
+                                        ui::kGreen, [screens](GameObject&) { screens->PauseOut(); });
     ui::button(*page, "RestartBtn", ui::kCenter, {0.0f, 10.0f}, {380.0f, 84.0f}, "RESTART", ui::kBlue,
                [screens](GameObject&) { screens->RetryLevel(); });
     ui::button(*page, "retryLevel", ui::kCenter, {0.0f, -90.0f}, {380.0f, 84.0f}, "QUIT LEVEL", ui::kOrange,
                [controller](GameObject& b) { controller->ButtonClicks(b); });
     ui::button(*page, "Home_btn", ui::kCenter, {0.0f, -190.0f}, {380.0f, 84.0f}, "MENU", ui::kRed,
                [controller](GameObject& b) { controller->ButtonClicks(b); });
+    focusPage(*page, resume, resume);
     page->setActive(false);
     flow.PausePage = page;
 }
@@ -360,8 +377,10 @@ void buildMissionComplete(GameObject& canvas, PlayArea& flow) {
     title(*box, "MissionCompleteTitle", "MISSION COMPLETE!", -30.0f, ui::kGreen);
     label(*box, "MissionCompleteText", "Stage cleared. On to the next one!", ui::kTop, {0.0f, -120.0f}, {580.0f, 50.0f},
           28.0f, ui::kWhite);
-    ui::button(*box, "CloseMissionCompletpage", ui::kBottom, {0.0f, 34.0f}, {300.0f, 84.0f}, "CONTINUE", ui::kOrange,
-               [screens](GameObject&) { screens->CloseMissionCompletpage(); });
+    engine::Button* close =
+        ui::button(*box, "CloseMissionCompletpage", ui::kBottom, {0.0f, 34.0f}, {300.0f, 84.0f}, "CONTINUE",
+                   ui::kOrange, [screens](GameObject&) { screens->CloseMissionCompletpage(); });
+    focusPage(*page, close, close);
     page->setActive(false);
     flow.MissionCompletePage = page;
 }
@@ -413,6 +432,7 @@ void buildLevelComplete(GameObject& canvas, PlayArea& flow) {
     logic->entry.scalefrom_obj = {stars, r1, r2, r3};
     logic->entry.fromLeft_obj.emplace_back(balance);
     logic->entry.fromDown_obj = {&dinos->gameObject(), &next->gameObject()};
+    focusPage(*page, next, nullptr);  // no way back from a finished level: choose a way on
     page->setActive(false);
     flow.LevelCompletePage = page;
 }
@@ -445,6 +465,7 @@ void buildLevelFail(GameObject& canvas, PlayArea& flow) {
     logic->entry.scalefrom_obj = {face};
     logic->entry.fromLeft_obj = {note, balance};
     logic->entry.fromDown_obj = {&retry->gameObject(), &home->gameObject()};
+    focusPage(*page, retry, home);
     page->setActive(false);
     flow.LevelFailPage = page;
 }
@@ -461,11 +482,11 @@ void buildFailBanner(PlayArea& flow) {
     flow.PopUpLevel2Fail = banner;
 }
 
-void buildShield(GameObject& canvas, PlayArea& flow) {
-    PlayArea* screens = &flow;
+void buildShield(GameObject& canvas, PlayArea& flow, HudActions* actions) {
     engine::Button* shield =
         ui::button(canvas, "Btn_Shield", ui::kBottomRight, {-240.0f, 190.0f}, {160.0f, 80.0f}, "SHIELD",
-                   glm::vec4(0.25f, 0.62f, 0.85f, 1.0f), [screens](GameObject&) { screens->EnableShieldPower(); });
+                   glm::vec4(0.25f, 0.62f, 0.85f, 1.0f), [](GameObject&) { HudActions::tap("Shield"); });
+    if (actions) actions->ShieldControl = &shield->gameObject();
     GameObject* bubble =
         ui::rect(shield->gameObject(), "ShieldCountBubble", ui::kTopRight, {14.0f, 14.0f}, {40.0f, 40.0f});
     ui::image(*bubble, ui::kRed, engine::Sprite::circle(64));
@@ -474,11 +495,11 @@ void buildShield(GameObject& canvas, PlayArea& flow) {
         ui::text(*count, "0", 22.0f, ui::kWhite, HorizontalAlign::Center, VerticalAlign::Middle, true);
 }
 
-void buildZoom(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
+void buildZoom(GameObject& canvas, GamePlayScript& play, DinoController* dino, HudActions* actions) {
     if (dino && dino->MyCameraa) play.pointerCam = dino->MyCameraa->getComponent<engine::Camera>();
-    GamePlayScript* controller = &play;
-    ui::button(canvas, "ZoomBtn", ui::kTop, {170.0f, -16.0f}, {72.0f, 64.0f}, "+/-", ui::kBlue,
-               [controller](GameObject&) { controller->ZoomInOut(); });
+    engine::Button* zoom = ui::button(canvas, "ZoomBtn", ui::kTop, {170.0f, -16.0f}, {72.0f, 64.0f}, "+/-", ui::kBlue,
+                                      [](GameObject&) { HudActions::tap("Zoom"); });
+    if (actions) actions->ZoomControl = &zoom->gameObject();
 }
 
 // The map views: an orthographic camera over the dinosaur in a corner of the screen, and the same
@@ -560,8 +581,10 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
     ui::image(*bar, glm::vec4(0.05f, 0.08f, 0.12f, 0.8f));
     label(*bar, "LegendTitle", "CITY MAP", ui::kCenter, {0.0f, 0.0f}, {600.0f, 70.0f}, 40.0f, kGold,
           HorizontalAlign::Center, true);
-    ui::button(*legend, "closeBtnPause", ui::kTopRight, {-16.0f, -10.0f}, {180.0f, 60.0f}, "CLOSE", ui::kRed,
-               [controller](GameObject& b) { controller->ButtonClicks(b); });
+    engine::Button* close = ui::button(*legend, "closeBtnPause", ui::kTopRight, {-16.0f, -10.0f}, {180.0f, 60.0f},
+                                       "CLOSE", ui::kRed, [controller](GameObject& b) { controller->ButtonClicks(b); });
+    // Only CLOSE takes the focus: the full-screen drag surface is not a choice.
+    focusPage(*legend, close, close)->addButton(close);
     legend->setActive(false);
     play.LegendMapObj = legend;
 }
@@ -571,10 +594,10 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
 void buildLevelPages(const LevelPagesContext& context) {
     if (!context.canvas || !context.flow || !context.play || !context.briefObject) return;
     GameObject& canvas = *context.canvas;
-    buildShield(canvas, *context.flow);
-    buildZoom(canvas, *context.play, context.dino);
+    buildShield(canvas, *context.flow, context.actions);
+    buildZoom(canvas, *context.play, context.dino, context.actions);
     buildMaps(canvas, *context.play, context.dino);
-    buildPause(canvas, *context.flow, *context.play);
+    buildPause(canvas, *context.flow, *context.play, context.actions);
     buildFailBanner(*context.flow);
     buildMissionComplete(canvas, *context.flow);
     buildHelp(canvas, *context.flow, *context.play);

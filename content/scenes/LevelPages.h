@@ -7,6 +7,7 @@
 class PlayArea;
 class GamePlayScript;
 class DinoController;
+class HudActions;
 
 namespace content {
 
@@ -17,6 +18,7 @@ struct LevelPagesContext {
     DinoController* dino = nullptr;
     engine::GameObject* briefObject = nullptr;  // carries LevelMissionpage
     int level = 1;                              // the level played (the brief's title)
+    HudActions* actions = nullptr;              // learns the shield, zoom and pause buttons
 };
 
 void buildLevelPages(const LevelPagesContext& context);

@@ -3,6 +3,7 @@
 #include "content/UiBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/FocusScope.h"
 #include "game/frontend/MenuScript.h"
 #include "game/frontend/MenuStartPage.h"
 #include "game/level/LevelDetails.h"
@@ -49,8 +50,10 @@ void buildMenuScene(engine::Scene&) {
     engine::GameObject* coins = ui::rect(*canvas, "CoinsTxt", ui::kTopRight, {-30.0f, -24.0f}, {260.0f, 50.0f});
     page->CoinsTxt =
         ui::text(*coins, "0", 34.0f, ui::kYellow, engine::HorizontalAlign::Right, engine::VerticalAlign::Middle, true);
-    ui::button(*canvas, "LevelPlay", ui::kBottom, {0.0f, 60.0f}, {360.0f, 100.0f}, "PLAY", ui::kOrange,
-               [page](engine::GameObject&) { page->Play(); });
+    engine::Button* play = ui::button(*canvas, "LevelPlay", ui::kBottom, {0.0f, 60.0f}, {360.0f, 100.0f}, "PLAY",
+                                      ui::kOrange, [page](engine::GameObject&) { page->Play(); });
+    // Keyboard and gamepad: PLAY has the focus; the arrows reach the level steppers.
+    canvas->addComponent<engine::FocusScope>()->setDefaultButton(play);
 }
 
 void registerMenuScene() { engine::Engine::get().scenes().registerScene("Menu", 1, buildMenuScene); }

@@ -1,7 +1,9 @@
 #include "engine/ui/UiConsole.h"
 
 #include "engine/console/Console.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNav.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -27,6 +29,14 @@ void registerUiConsoleCommands() {
             Text* t = UiSystem::findActiveText(args[0]);
             if (!t) return CommandResult::fail("text: no active object named '" + args[0] + "' with a Text");
             return CommandResult::value(t->text());
+        },
+        true);
+    console.registerCommand(
+        "focus", "focus   (the button with the keyboard / gamepad focus, - when no page is open)",
+        [](const std::vector<std::string>& args) {
+            if (!args.empty()) return CommandResult::fail("usage: focus");
+            Button* b = Engine::get().service<FocusNav>().focused();
+            return CommandResult::value(b ? b->gameObject().name() : "-");
         },
         true);
 }

@@ -197,7 +197,8 @@ void DinoController::turn(float signWhenForward) {
     RotateSpeed = HorizontalForce * 60.0f;
     const float a = (IsForward ? signWhenForward : -signWhenForward) * RotateSpeed * engine::Time::deltaTime();
     transform().rotate(glm::vec3(0.0f, a, 0.0f));
-    if (MyHelpText) MyHelpText->setText(fmt::format("{}  :: {} ::: {}", VerticalForce, HorizontalForce, RotateSpeed));
+    if (MyHelpText && MyHelpText->isActiveAndEnabled())
+        MyHelpText->setText(fmt::format("{}  :: {} ::: {}", VerticalForce, HorizontalForce, RotateSpeed));
 }
 
 void DinoController::MoveLeft(int) { turn(1.0f); }

@@ -48,3 +48,5 @@ int MyGameprefs::_iFlamerOwned() { return engine::Store::current().getInt(Flamer
 void MyGameprefs::_iFlamerOwned(int value) { engine::Store::current().setInt(FlamerKey, value); }
 
 std::string MyGameprefs::dinoKey(int index) { return "dino" + std::to_string(index); }
+
+bool MyGameprefs::developerOverlays() { return engine::Store::current().getInt(DeveloperOverlays) == 1; }

@@ -36,6 +36,11 @@ public:
     static constexpr char TotalScore[] = "TotalScoreG";
     static constexpr char Coinns[] = "coins";
 
+    // Integer: 1 shows the developer diagnostics on the HUD (the dinosaur's turning readout, the touch
+    // tests); anything else, or absent, hides them.
+    static constexpr char DeveloperOverlays[] = "DeveloperOverlays";
+    static bool developerOverlays();
+
     // Keys and read defaults of the two counters below.
     static constexpr char ShieldKey[] = "Shield";
     static constexpr int ShieldDefault = 2;
