@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libglm-dev libfreetype-dev fonts-dejavu-core libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libnotify-dev
   clang-14 libclang-rt-14-dev clang-format
   xvfb xauth
 )
