@@ -15,11 +15,11 @@ cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 > "$build.configure.log" 2>&1 ||
   { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target fuzz_console fuzz_city_level -j "$(nproc)"
+cmake --build "$build" --target fuzz_console fuzz_city_level fuzz_config_xml -j "$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-for target in console city_level; do
+for target in console city_level config_xml; do
   kept="tests/fuzz/corpus/$target"
   scratch="$build/found-$target"
   mkdir -p "$scratch"
