@@ -2,6 +2,7 @@
 
 #include "content/city/CityPrefabs.h"
 #include "content/enemies/VehiclePrefabs.h"
+#include "content/forest/ForestScene.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
@@ -21,6 +22,7 @@ void registerContent() {
     scenes.registerScene("Ingame_BK", 2, buildGameScene);
     registerLoadingScene();  // "Loading", build index 3
     registerMenuScene();     // "Menu", build index 1
+    registerForestScene();   // "Forest_BK", build index 4
     scenes.registerScene("Sample", 100, buildSampleScene);
 }
 

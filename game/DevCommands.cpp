@@ -11,6 +11,9 @@
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
+#include "game/forest/DinoCollider_F.h"
+#include "game/forest/DinoCtrl_F.h"
+#include "game/forest/ForestTaskScript.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/GameTimerHandler.h"
 #include "game/level/PlayArea.h"
@@ -29,6 +32,12 @@ namespace {
 constexpr float kTeleportShortOf = 26.0f;  // units between the dinosaur (its pivot) and the target: clear of its head
 
 DinoController* dino() { return DinoController::myScript; }
+
+// The player's controller of either theme (the city's or the forest's), for moving it about.
+engine::Component* player() {
+    if (DinoController::myScript) return DinoController::myScript;
+    return DinoCtrl_F::myScript;
+}
 
 bool parseFloat(const std::string& s, float& out) {
     char* end = nullptr;
@@ -68,7 +77,7 @@ GameObject* findTarget(const std::string& target, const glm::vec3& from) {
 }
 
 // Puts the dinosaur at `position` facing `dir` (its controller's +X), with its body at rest.
-void placeDino(DinoController& d, const glm::vec3& position, const glm::vec3& dir) {
+void placeDino(engine::Component& d, const glm::vec3& position, const glm::vec3& dir) {
     d.transform().setPosition(position);
     if (dir.x != 0.0f || dir.z != 0.0f) {
         const float yaw = glm::degrees(std::atan2(-dir.z, dir.x));
@@ -79,7 +88,7 @@ void placeDino(DinoController& d, const glm::vec3& position, const glm::vec3& di
 
 CommandResult tp(const std::vector<std::string>& a) {
     if (a.size() != 1) return CommandResult::fail("usage: tp OBJECT | tp tag:TAG | tp name~TEXT");
-    DinoController* d = dino();
+    engine::Component* d = player();
     if (!d) return CommandResult::fail("no dinosaur in this scene");
     const glm::vec3 here = d->transform().position();
     GameObject* target = findTarget(a[0], here);
@@ -100,7 +109,7 @@ CommandResult setpos(const std::vector<std::string>& a) {
         !parseFloat(a[2], p.z) || (a.size() == 4 && !parseFloat(a[3], yaw))) {
         return CommandResult::fail("usage: setpos X Y Z [YAW]");
     }
-    DinoController* d = dino();
+    engine::Component* d = player();
     if (!d) return CommandResult::fail("no dinosaur in this scene");
     // Yaw 0 faces +X (the models' forward); positive yaw turns clockwise seen from above.
     const glm::vec3 facing =
@@ -172,6 +181,26 @@ CommandResult dump(const std::vector<std::string>&) {
     if (DinoController* d = dino(); d && d->MainDino_player) {
         j["DinoHealth"] = d->MainDino_player->DinoHealth;
         j["DinoMainHealth"] = d->MainDino_player->DinoMainHealth;
+    }
+    if (const DinoCollider_F* f = DinoCollider_F::myScript) {
+        nlohmann::json& forest = j["forest"];
+        forest["Count_Stag"] = f->Count_Stag;
+        forest["Count_Zebra"] = f->Count_Zebra;
+        forest["Count_Tree"] = f->Count_Tree;
+        forest["Count_Sheep"] = f->Count_Sheep;
+        forest["Count_Prasaaurolophs"] = f->Count_Prasaaurolophs;
+        forest["Count_Ankylosaurus"] = f->Count_Ankylosaurus;
+        forest["Count_Stegosaurus"] = f->Count_Stegosaurus;
+        forest["Count_Apatosaurus"] = f->Count_Apatosaurus;
+        forest["Count_Bear"] = f->Count_Bear;
+        forest["Count_Cow"] = f->Count_Cow;
+        forest["ScoreInGame"] = f->ScoreInGame;
+        forest["Is_LeveComplete"] = f->Is_LeveComplete;
+    }
+    if (const ForestTaskScript* m = ForestTaskScript::myScript) {
+        j["TargetCountDone"] = m->TargetCountDone;
+        j["TargetCount"] = m->TargetCount;
+        j["CurrentLevel"] = m->CurrentLevel;
     }
     if (GameTimerHandler* t = GameTimerHandler::myScript) {
         j["mf_LevelCompleteTimer"] = t->mf_LevelCompleteTimer;

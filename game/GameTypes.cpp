@@ -7,6 +7,9 @@
 #include "game/dino/Dino_Obj.h"
 #include "game/enemies/projectiles/BulletGenrator.h"
 #include "game/enemies/projectiles/BulletType.h"
+#include "game/forest/DinoCollider_F.h"
+#include "game/forest/DinoCtrl_F.h"
+#include "game/forest/ForestTaskScript.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/CityTaskScript.h"
@@ -34,6 +37,9 @@ void registerGameStatics() {
     TypeRegistry::registerStatics("DinoController", &DinoController::reflectStatics);
     TypeRegistry::registerStatics("Dino_Obj", &Dino_Obj::reflectStatics);
     TypeRegistry::registerStatics("CityTaskScript", &CityTaskScript::reflectStatics);
+    TypeRegistry::registerStatics("ForestTaskScript", &ForestTaskScript::reflectStatics);
+    TypeRegistry::registerStatics("DinoCtrl_F", &DinoCtrl_F::reflectStatics);
+    TypeRegistry::registerStatics("DinoCollider_F", &DinoCollider_F::reflectStatics);
     TypeRegistry::registerStatics("PlayArea", [](engine::FieldVisitor& v) {
         PlayArea::reflectStatics(v);
         reflectSingleton(v, "mYScript", PlayArea::mYScript);

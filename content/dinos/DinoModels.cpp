@@ -117,13 +117,16 @@ struct Built {
     Bounds bounds;      // rig-space bounds of the visible model
 };
 
-Built grow(int index) {
+// The model's blueprint; `armed` adds the weapons and the attack contacts.
+Built grow(int index, bool armed = true) {
     const Design& d = dinos::design(index);
     Built b;
     b.rig = dinos::growAnatomy(b.bp, d.anatomy, d.palette);
     if (d.details) d.details(b.bp, b.rig);
-    b.weapons = addWeapons(b.bp, b.rig);
-    addContacts(b.bp, b.rig);
+    if (armed) {
+        b.weapons = addWeapons(b.bp, b.rig);
+        addContacts(b.bp, b.rig);
+    }
     b.bounds = b.bp.bounds();
     const float h = b.bounds.max.y - b.bounds.min.y;
     b.scale = h > 0.0f ? d.anatomy.targetHeight / h : 1.0f;
@@ -157,33 +160,10 @@ engine::GameObject* anchor(engine::GameObject& root, const std::string& name, co
     return go;
 }
 
-}  // namespace
-
-const char* dinoName(int index) {
-    if (index < 0 || index >= kDinoCount) return "?";
-    return dinos::design(index).name;
-}
-
-DinoModelInfo dinoModelInfo(int index) {
-    const Built b = grow(checkedIndex(index, "dinoModelInfo"));
-    const glm::vec3 size = b.bounds.size() * b.scale;
-    return {size.y, size.x, size.z};
-}
-
-engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
-    index = checkedIndex(index, "buildDinoModel");
-    const Design& design = dinos::design(index);
-    const Built b = grow(index);
-
-    engine::GameObject* root = engine::GameObject::create("DinoModel_" + std::to_string(index), &controller);
-    root->setActive(false);
-    root->setLayer(layers::kPlayer);
-
-    engine::GameObject* rig = makeChild(kRigName, *root);
-    rig->transform().setLocalPosition(glm::vec3(0.0f, b.lift, 0.0f));
-    rig->transform().setLocalScale(glm::vec3(b.scale));
-
-    // Parts, parents first (the blueprint only ever adds children after their parent).
+// The model's parts under `rig`, parents first (the blueprint only ever adds children after
+// their parent), with their attack colliders when the blueprint has them.
+std::vector<engine::GameObject*> makeParts(const Built& b, engine::GameObject& rigObject) {
+    engine::GameObject* rig = &rigObject;
     std::vector<engine::GameObject*> objects(b.bp.nodes().size(), nullptr);
     for (std::size_t i = 0; i < b.bp.nodes().size(); ++i) {
         const Node& n = b.bp.nodes()[i];
@@ -230,6 +210,37 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
         }
         objects[i] = go;
     }
+
+    return objects;
+}
+
+}  // namespace
+
+const char* dinoName(int index) {
+    if (index < 0 || index >= kDinoCount) return "?";
+    return dinos::design(index).name;
+}
+
+DinoModelInfo dinoModelInfo(int index) {
+    const Built b = grow(checkedIndex(index, "dinoModelInfo"));
+    const glm::vec3 size = b.bounds.size() * b.scale;
+    return {size.y, size.x, size.z};
+}
+
+engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
+    index = checkedIndex(index, "buildDinoModel");
+    const Design& design = dinos::design(index);
+    const Built b = grow(index);
+
+    engine::GameObject* root = engine::GameObject::create("DinoModel_" + std::to_string(index), &controller);
+    root->setActive(false);
+    root->setLayer(layers::kPlayer);
+
+    engine::GameObject* rig = makeChild(kRigName, *root);
+    rig->transform().setLocalPosition(glm::vec3(0.0f, b.lift, 0.0f));
+    rig->transform().setLocalScale(glm::vec3(b.scale));
+
+    const std::vector<engine::GameObject*> objects = makeParts(b, *rig);
 
     // The main body collider, standing on the ground.
     const Bounds torso = b.bp.bounds(b.rig.body);
@@ -286,6 +297,26 @@ engine::GameObject* buildDinoModel(int index, engine::GameObject& controller) {
     player->setDefaultClip("IdleNew");
     player->setPlayAutomatically(true);
     weapons::addDinoWeapons(*root);
+    return root;
+}
+
+engine::GameObject* buildPlainDinoModel(int index, engine::GameObject& parent, float height) {
+    index = checkedIndex(index, "buildPlainDinoModel");
+    Built b = grow(index, false);
+    if (height > 0.0f) {
+        const float h = b.bounds.max.y - b.bounds.min.y;
+        if (h > 0.0f) b.scale = height / h;
+        b.lift = -b.bounds.min.y * b.scale;
+    }
+    engine::GameObject* root = engine::GameObject::create("DinoModel_" + std::to_string(index), &parent);
+    engine::GameObject* rig = engine::GameObject::create(kRigName, root);
+    rig->transform().setLocalPosition(glm::vec3(0.0f, b.lift, 0.0f));
+    rig->transform().setLocalScale(glm::vec3(b.scale));
+    makeParts(b, *rig);
+    auto* player = root->addComponent<engine::ClipPlayer>();
+    for (auto& clip : dinos::makeClips(b.bp, b.rig, std::string(kRigName) + "/")) player->addClip(std::move(clip));
+    player->setDefaultClip("IdleNew");
+    player->setPlayAutomatically(true);
     return root;
 }
 

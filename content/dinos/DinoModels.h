@@ -25,4 +25,10 @@ DinoModelInfo dinoModelInfo(int index);
 // model root, named "DinoModel_<index>", INACTIVE. Out of range logs and builds model 0.
 engine::GameObject* buildDinoModel(int index, engine::GameObject& controller);
 
+// Builds model `index` without weapons, shield, colliders or game components — its parts and its
+// clips ("IdleNew", "WalkNew", "RunNew", ...) only — as a child of `parent`, ACTIVE. `height` in
+// units (ground to top) rescales it; 0 keeps the model's own. The parts take the parent's layer
+// only if the caller sets it. Out of range logs and builds model 0.
+engine::GameObject* buildPlainDinoModel(int index, engine::GameObject& parent, float height = 0.0f);
+
 }  // namespace content

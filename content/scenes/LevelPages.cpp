@@ -437,7 +437,7 @@ void buildLevelComplete(GameObject& canvas, PlayArea& flow) {
     flow.LevelCompletePage = page;
 }
 
-void buildLevelFail(GameObject& canvas, PlayArea& flow) {
+void buildLevelFail(GameObject& canvas, PlayArea& flow, const std::string& failNote) {
     GameObject* page = dimmedPage(canvas, "LevelFailPage");
     auto* logic = page->addComponent<LevelFailPage>();
     GameObject* box = ui::rect(*page, "LevelFailPanel", ui::kCenter, {0.0f, 30.0f}, {700.0f, 480.0f});
@@ -445,8 +445,7 @@ void buildLevelFail(GameObject& canvas, PlayArea& flow) {
     GameObject* heading = title(*box, "LevelFailTitle", "LEVEL FAILED", -24.0f, ui::kRed, 58.0f);
     GameObject* face = ui::rect(*box, "FailPicture", ui::kTop, {0.0f, -104.0f}, {130.0f, 130.0f});
     ui::image(*face, ui::kWhite, dinoPicture(rgb(120, 130, 140)));
-    GameObject* note = label(*box, "FailNote", "The city survived this time. Try again!", ui::kTop, {0.0f, -250.0f},
-                             {640.0f, 50.0f}, 28.0f, ui::kWhite);
+    GameObject* note = label(*box, "FailNote", failNote, ui::kTop, {0.0f, -250.0f}, {640.0f, 50.0f}, 28.0f, ui::kWhite);
     GameObject* balance = ui::rect(*box, "FailBalance", ui::kTop, {0.0f, -320.0f}, {520.0f, 60.0f});
     ui::panel(*balance, kRowTint, 14);
     label(*balance, "FailBalanceCaption", "Your coins", ui::kLeft, {24.0f, 0.0f}, {260.0f, 60.0f}, 28.0f, ui::kWhite,
@@ -603,7 +602,13 @@ void buildLevelPages(const LevelPagesContext& context) {
     buildHelp(canvas, *context.flow, *context.play);
     buildBrief(canvas, *context.briefObject, *context.play, context.level);
     buildLevelComplete(canvas, *context.flow);
-    buildLevelFail(canvas, *context.flow);
+    buildLevelFail(canvas, *context.flow, "The city survived this time. Try again!");
+}
+
+void buildLevelEndPages(engine::GameObject& canvas, PlayArea& flow, const std::string& failNote) {
+    buildFailBanner(flow);
+    buildLevelComplete(canvas, flow);
+    buildLevelFail(canvas, flow, failNote);
 }
 
 }  // namespace content

@@ -4,6 +4,8 @@
 // button and count, map views.
 #include "engine/core/GameObject.h"
 
+#include <string>
+
 class PlayArea;
 class GamePlayScript;
 class DinoController;
@@ -22,5 +24,9 @@ struct LevelPagesContext {
 };
 
 void buildLevelPages(const LevelPagesContext& context);
+
+// Only the end of a level: the fail pop-up's banner (the pop-up itself, PopUpLevelFail, must be
+// set on `flow`), the level-complete page and the level-fail page with its line `failNote`.
+void buildLevelEndPages(engine::GameObject& canvas, PlayArea& flow, const std::string& failNote);
 
 }  // namespace content

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "game/dino/DinoCollider.h"
+#include "game/forest/DinoCollider_F.h"
+#include "game/forest/ForestTaskScript.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/PlayArea.h"
 #include "game/state/MyGameprefs.h"
@@ -38,11 +40,18 @@ void GameTimerHandler::update() {
         mf_LevelCompleteTimer -= engine::Time::deltaTime();
     }
     if (started) {
-        const bool complete = DinoCollider::Is_LeveComplete;
+        // The forest's collider latches its own completion; the countdown ends the level for both.
+        const bool complete =
+            DinoCollider::Is_LeveComplete || (DinoCollider_F::myScript && DinoCollider_F::myScript->Is_LeveComplete);
         PlayArea* target = Obj ? Obj->getComponent<PlayArea>() : nullptr;
         if ((!complete && mf_LevelCompleteTimer > 0.0f) || Is_LevelFail) {
             CityTaskScript* mission = CityTaskScript::myScript;
             if (mission && mission->TargetCountDone == mission->TargetCount && !Is_LevelFail && gameMode != 1.0f) {
+                tempLevelComplete = true;
+            }
+            const ForestTaskScript* forest = ForestTaskScript::myScript;
+            if (forest && forest->TargetCount > 0 && forest->TargetCountDone >= forest->TargetCount && !Is_LevelFail &&
+                gameMode != 1.0f) {
                 tempLevelComplete = true;
             }
         } else if (!complete) {

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/dino/DinoCollider.h"
+#include "game/forest/DinoCollider_F.h"
+#include "game/forest/ForestTaskScript.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/CityTaskScript.h"
@@ -42,9 +44,22 @@ void Levelcompletepage::onEnable() {
     CheckCompleteStart();
 }
 
+namespace {
+
+// The level just completed: the city's mission, else the forest's.
+int completedLevel() {
+    if (CityTaskScript::myScript) return CityTaskScript::myScript->CurrentLevel;
+    return ForestTaskScript::myScript ? ForestTaskScript::myScript->CurrentLevel : 0;
+}
+
+}  // namespace
+
 void Levelcompletepage::CheckCompleteStart() {
-    const int level = CityTaskScript::myScript ? CityTaskScript::myScript->CurrentLevel : 0;
-    const int damage = DamageCoins(std::max(0, DinoCollider::DamageScore));
+    const int level = completedLevel();
+    // The forest has no damage score of its own: its level score stands in for it.
+    const int score = CityTaskScript::myScript || !DinoCollider_F::myScript ? DinoCollider::DamageScore
+                                                                            : DinoCollider_F::myScript->ScoreInGame;
+    const int damage = DamageCoins(std::max(0, score));
     const int bonus = MyGameprefs::addCapped(0, static_cast<long long>(level) * kCoinsPerLevel);
     TotalEarned = MyGameprefs::addCapped(bonus, damage);
     if (LevelScore) LevelScore->setText(std::to_string(bonus));
@@ -65,11 +80,13 @@ void Levelcompletepage::ButtonClicks(engine::GameObject& obj) {
     engine::logInfo("page", "{}", name);
     engine::SceneManager& scenes = engine::Engine::get().scenes();
     if (name == "Nextlevel") {
-        const int level = CityTaskScript::myScript ? CityTaskScript::myScript->CurrentLevel : 0;
+        const int level = completedLevel();
+        const int last =
+            CityTaskScript::myScript || !ForestTaskScript::myScript ? kLastLevel : ForestTaskScript::kLevels;
         if (PlayArea::mYScript) playSound(PlayArea::mYScript->Sound_Button);
         MenuScript::ComingForLevels = true;
         Loading_RS::levelName = "Menu";
-        if (level < kLastLevel) {
+        if (level < last) {
             scenes.loadScene("Loading");
         } else {
             // The last level has no next one: it is played again, straight away.

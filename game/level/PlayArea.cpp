@@ -8,6 +8,8 @@
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
+#include "game/forest/DinoCtrl_F.h"
+#include "game/forest/ForestTaskScript.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/CityTaskScript.h"
@@ -111,6 +113,7 @@ void PlayArea::LevelCompleteIn() {
     DinoCollider::mb_SimTargetsDone = false;
     _isLC = true;
     if (DinoController::myScript) DinoController::myScript->MakeIdle();
+    if (DinoCtrl_F::myScript) DinoCtrl_F::myScript->MakeIdle();
     invoke(&PlayArea::LevelUpPopup, 2.0f);
     playSoundOn(Sound_LevelComp);
 }
@@ -123,7 +126,18 @@ void PlayArea::LevelUpPopup() {
 }
 
 void PlayArea::CheckUnLocks() {
-    if (!inCityScene()) return;  // the forest theme's unlock rule is not part of the city game
+    if (!inCityScene()) {
+        // The forest: completing level N, when N is at least the highest unlocked forest level,
+        // unlocks N + 1 (completing level 10 stores 11, as the city's last level stores 16).
+        // Replaying an older level changes nothing.
+        const ForestTaskScript* forest = ForestTaskScript::myScript;
+        if (!forest || forest->CurrentLevel < 1) return;
+        engine::Store& store = prefs();
+        if (forest->CurrentLevel >= store.getInt(MyGameprefs::UnLckLevels2)) {
+            store.setInt(MyGameprefs::UnLckLevels2, forest->CurrentLevel + 1);
+        }
+        return;
+    }
     CityTaskScript* mission = CityTaskScript::myScript;
     if (!mission) return;
     engine::Store& store = prefs();
@@ -144,7 +158,11 @@ void PlayArea::makeFailForce() {
 
 void PlayArea::LevelFailIn() {
     playSoundOn(Sound_LevelFail);
-    if (DinoController::myScript) DinoController::myScript->MakeIdle();
+    if (inCityScene()) {
+        if (DinoController::myScript) DinoController::myScript->MakeIdle();
+    } else if (DinoCtrl_F::myScript) {
+        DinoCtrl_F::myScript->MakeIdle();
+    }
     if (engine::GameObject* root = failPopupRoot(*this)) root->setActive(true);
     setActive(PopUpLevel2Fail, true);
     if (Failmsg_txt) Failmsg_txt->setText(_isHeathEffected ? "Watch Video to Get Health" : "Watch Video to Get Time");

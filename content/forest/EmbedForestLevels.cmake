@@ -1,0 +1,17 @@
+# Writes OUT: a C++ source holding every level file of FILES (a ;-list, sorted) as a raw string
+# literal, in order, so the game never reads its layouts from the source tree at run time.
+set(body "// Generated from content/forest/levels/*.json at build time; edit the JSON files instead.\n")
+string(APPEND body "#include <string_view>\n#include <vector>\n\nnamespace content::forestdata {\n\n")
+string(APPEND body "const std::vector<std::string_view>& levelTexts() {\n    static const std::vector<std::string_view> texts = {\n")
+foreach(f IN LISTS FILES)
+  file(READ ${f} text)
+  string(FIND "${text}" ")forestjson\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${f} contains the raw string delimiter )forestjson\"")
+  endif()
+  string(APPEND body "        R\"forestjson(${text})forestjson\",\n")
+endforeach()
+string(APPEND body "    };\n    return texts;\n}\n\n}  // namespace content::forestdata\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
