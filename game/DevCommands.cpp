@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Store.h"
 #include "game/dino/DinoCollider.h"
@@ -32,6 +33,16 @@ namespace {
 constexpr float kTeleportShortOf = 26.0f;  // units between the dinosaur (its pivot) and the target: clear of its head
 
 DinoController* dino() { return DinoController::myScript; }
+
+// How far short of a target tp stops: clear of the city dinosaur's head; in the forest, a few
+// units in front of the scoring body (its box reaches past the pivot).
+float teleportShortOf() {
+    if (DinoController::myScript || !DinoCollider_F::myScript) return kTeleportShortOf;
+    const engine::GameObject& body = DinoCollider_F::myScript->gameObject();
+    const auto* box = body.getComponent<engine::BoxCollider>();
+    const float front = body.transform().localPosition().x + (box ? box->size().x * 0.5f : 0.0f);
+    return front + 2.0f;
+}
 
 // The player's controller of either theme (the city's or the forest's), for moving it about.
 engine::Component* player() {
@@ -98,7 +109,7 @@ CommandResult tp(const std::vector<std::string>& a) {
     dir.y = 0.0f;
     if (glm::length(dir) < 1e-3f) dir = d->transform().right();
     dir = glm::normalize(dir);
-    placeDino(*d, glm::vec3(at.x, here.y, at.z) - dir * kTeleportShortOf, dir);
+    placeDino(*d, glm::vec3(at.x, here.y, at.z) - dir * teleportShortOf(), dir);
     return CommandResult::value(target->name());
 }
 

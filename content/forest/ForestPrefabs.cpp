@@ -42,11 +42,11 @@ struct Beast {
 };
 
 constexpr std::array<Beast, 5> kBeasts = {{
-    {"Stag", {4.2f, 2.0f, 1.5f}, 2.4f, {0.58f, 0.38f, 0.22f}, {0.85f, 0.74f, 0.58f}, 2.0f},
-    {"Zebra", {4.0f, 2.0f, 1.5f}, 2.2f, {0.95f, 0.95f, 0.93f}, {0.95f, 0.95f, 0.93f}, 2.0f},
-    {"Sheep", {2.6f, 1.8f, 1.7f}, 1.0f, {0.95f, 0.94f, 0.88f}, {0.90f, 0.88f, 0.82f}, 1.0f},
-    {"Bear", {4.0f, 2.6f, 2.4f}, 1.5f, {0.36f, 0.24f, 0.16f}, {0.30f, 0.20f, 0.13f}, 4.0f},
-    {"Cow", {4.6f, 2.4f, 2.0f}, 1.9f, {0.96f, 0.96f, 0.94f}, {0.95f, 0.80f, 0.80f}, 4.0f},
+    {"Stag", {4.2f, 2.0f, 1.5f}, 2.4f, {0.58f, 0.38f, 0.22f}, {0.85f, 0.74f, 0.58f}, 1.0f},
+    {"Zebra", {4.0f, 2.0f, 1.5f}, 2.2f, {0.95f, 0.95f, 0.93f}, {0.95f, 0.95f, 0.93f}, 1.0f},
+    {"Sheep", {2.6f, 1.8f, 1.7f}, 1.0f, {0.95f, 0.94f, 0.88f}, {0.90f, 0.88f, 0.82f}, 0.6f},
+    {"Bear", {4.0f, 2.6f, 2.4f}, 1.5f, {0.36f, 0.24f, 0.16f}, {0.30f, 0.20f, 0.13f}, 1.5f},
+    {"Cow", {4.6f, 2.4f, 2.0f}, 1.9f, {0.96f, 0.96f, 0.94f}, {0.95f, 0.80f, 0.80f}, 1.5f},
 }};
 
 // The young dinosaurs: tag, design of the selectable models they are grown from, height (units).
@@ -252,7 +252,7 @@ GameObject* buildForestPrefab(GameObject& root, const ForestPlacement& p, std::u
         o->setTag(p.kind);
         o->setLayer(layers::kPeople);
         buildYoung(*o, *y);
-        makeAlive(*o, 6.0f, p.position, seed, 8.0f, 1.2f);
+        makeAlive(*o, 2.0f, p.position, seed, 8.0f, 1.2f);
     }
     return o;
 }

@@ -29,7 +29,12 @@ void ForestWander::pickTarget() {
 }
 
 void ForestWander::fixedUpdate() {
-    if (m_done) return;
+    const float dt = engine::Time::fixedDeltaTime();
+    if (m_done) {
+        m_sinceHit += dt;
+        if (GoneAfter > 0.0f && m_sinceHit >= GoneAfter) gameObject().setActive(false);
+        return;
+    }
     auto* body = getComponent<engine::Rigidbody>();
     if (!body) return;
     if (!gameObject().compareTag(Kind)) {
@@ -38,7 +43,6 @@ void ForestWander::fixedUpdate() {
         body->setFreezeRotation(false, false, false);
         return;
     }
-    const float dt = engine::Time::fixedDeltaTime();
     const glm::vec3 here = transform().position();
     const glm::vec3 v = body->velocity();
     if (!m_walking) {
@@ -72,4 +76,5 @@ void ForestWander::reflect(engine::FieldVisitor& v) {
     v.field("GrazeMin", GrazeMin);
     v.field("GrazeMax", GrazeMax);
     v.field("Kind", Kind);
+    v.field("GoneAfter", GoneAfter);
 }

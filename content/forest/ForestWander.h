@@ -1,7 +1,8 @@
 #pragma once
 // The grazing of a forest animal or young dinosaur: it ambles to a point near its home, stops to
 // graze a few seconds, and picks another, driving its own rigid body. Once it has been hit (its
-// tag is no longer its kind) it stops for good and may tumble.
+// tag is no longer its kind) it stops for good and may tumble, and a few seconds later it has fled
+// (its object is switched off), so the herd's fallen never block the way to the rest.
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -19,6 +20,7 @@ public:
     float GrazeMax = 5.0f;    // and at most
     std::uint32_t Seed = 1u;  // the same seed, the same walk
     std::string Kind;         // its tag while it has not been hit
+    float GoneAfter = 4.0f;   // seconds after a hit until it has fled out of the level (0: stays)
 
     // start: remembers the kind and begins with a graze.
     void start() override;
@@ -34,5 +36,6 @@ private:
     float m_graze = 0.0f;  // seconds of grazing left
     bool m_walking = false;
     bool m_done = false;
+    float m_sinceHit = 0.0f;  // seconds
     std::uint32_t m_state = 0u;
 };

@@ -38,7 +38,7 @@ EXTRAS = {6: {"Sheep": 2}, 7: {"Stag": 2}, 8: {"Sheep": 2}, 9: {"Stag": 2}, 10: 
 START = (0.0, -160.0)
 # Herd centres along a winding walk north from the start.
 HERDS = [(0.0, -110.0), (45.0, -75.0), (-45.0, -50.0), (10.0, -15.0), (55.0, 25.0), (-40.0, 55.0)]
-HERD_RADIUS = {"DinoChild1": 16.0, "DinoChild2": 14.0, "DinoChild3": 14.0, "DinoChild5": 13.0}
+HERD_RADIUS = {"DinoChild1": 22.0, "DinoChild2": 20.0, "DinoChild3": 20.0, "DinoChild5": 20.0}
 
 
 def needed(required):
@@ -59,12 +59,12 @@ def level(n):
         cx += rng.uniform(-6.0, 6.0)
         cz += rng.uniform(-4.0, 4.0)
         herd_points.append((cx, cz))
-        radius = HERD_RADIUS.get(kind, 10.0)
+        radius = HERD_RADIUS.get(kind, 15.0)
         ground.append({"kind": "clearing", "x": round(cx, 1), "z": round(cz, 1), "w": round(radius * 3.2, 1),
                        "d": round(radius * 2.8, 1), "yaw": round(rng.uniform(-30.0, 30.0), 1)})
         for k in range(count):
             a = 2.0 * math.pi * k / count + rng.uniform(-0.3, 0.3)
-            r = radius * rng.uniform(0.45, 1.0)
+            r = radius * rng.uniform(0.6, 1.0)
             placements.append({"kind": kind, "x": round(cx + r * math.cos(a), 1), "z": round(cz + r * math.sin(a), 1),
                                "yaw": round(rng.uniform(0.0, 360.0), 1)})
 
