@@ -17,12 +17,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Joystick.h"
 #include "game/forest/DinoCollider_F.h"
 #include "game/forest/DinoCtrl_F.h"
 #include "game/forest/ForestTaskScript.h"
 #include "game/level/GameTimerHandler.h"
+#include "game/level/HudActions.h"
 #include "game/level/PlayArea.h"
 #include "game/state/MyGameprefs.h"
 
@@ -129,10 +131,20 @@ ForestHud buildHud(PlayArea& flow, const std::vector<int>& present) {
     jump->addComponent<JumpButtonDriver>()->button = jump->addComponent<engine::HoldButton>();
     hud.controls.emplace_back(jump);
 
-    // Pause, and its page.
+    // Pause (the named button Escape, P and gamepad Start also press), and its page. The forest
+    // dinosaur has no bite, run-fast, shield, zoom or camera switch: their actions stay off.
     PlayArea* screens = &flow;
-    ui::button(*canvas, "PauseBtn", ui::kTop, {-170.0f, -16.0f}, {72.0f, 64.0f}, "II", ui::kBlue,
-               [screens](GameObject&) { screens->PauseClick(); });
+    engine::Button* pause = ui::button(*canvas, "PauseBtn", ui::kTop, {-170.0f, -16.0f}, {72.0f, 64.0f}, "II",
+                                       ui::kBlue, [](GameObject&) { HudActions::tap("Pause"); });
+    auto* actions = canvas->addComponent<HudActions>();
+    actions->PauseControl = &pause->gameObject();
+    GameObject* none = GameObject::create("NoSuchControl", canvas);
+    none->setActive(false);
+    actions->BiteControl = none;
+    actions->RunControl = none;
+    actions->ShieldControl = none;
+    actions->CameraControl = none;
+    actions->ZoomControl = none;
     GameObject* page = ui::fill(*canvas, "PausePage");
     ui::image(*page, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     GameObject* box = ui::rect(*page, "PausePanel", ui::kCenter, {0.0f, 0.0f}, {560.0f, 460.0f});
@@ -140,12 +152,15 @@ ForestHud buildHud(PlayArea& flow, const std::vector<int>& present) {
     GameObject* title = ui::rect(*box, "PauseTitle", ui::kTop, {0.0f, -26.0f}, {500.0f, 70.0f});
     ui::text(*title, "PAUSED", 54.0f, ui::kYellow, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle,
              true);
-    ui::button(*page, "ResumeBtn", ui::kCenter, {0.0f, 60.0f}, {380.0f, 84.0f}, "RESUME", ui::kGreen,
-               [screens](GameObject&) { screens->PauseOut(); });
+    engine::Button* resume = ui::button(*page, "ResumeBtn", ui::kCenter, {0.0f, 60.0f}, {380.0f, 84.0f}, "RESUME",
+                                        ui::kGreen, [screens](GameObject&) { screens->PauseOut(); });
     ui::button(*page, "RestartBtn", ui::kCenter, {0.0f, -40.0f}, {380.0f, 84.0f}, "RESTART", ui::kBlue,
                [screens](GameObject&) { screens->RetryLevel(); });
     ui::button(*page, "Home_btn", ui::kCenter, {0.0f, -140.0f}, {380.0f, 84.0f}, "MENU", ui::kRed,
                [screens](GameObject&) { screens->HomePage(); });
+    auto* pauseFocus = page->addComponent<engine::FocusScope>();
+    pauseFocus->setDefaultButton(resume);
+    pauseFocus->setBackButton(resume);
     page->setActive(false);
     flow.PausePage = page;
 
@@ -157,10 +172,14 @@ ForestHud buildHud(PlayArea& flow, const std::vector<int>& present) {
     GameObject* failMsg = ui::rect(*failBox, "Failmsg_txt", ui::kTop, {0.0f, -30.0f}, {560.0f, 80.0f});
     hud.failMessage =
         ui::text(*failMsg, "", 32.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
-    ui::button(*failBox, "Btn_WatchVideo", ui::kBottomLeft, {40.0f, 30.0f}, {240.0f, 80.0f}, "Continue", ui::kGreen,
-               [screens](GameObject&) { screens->ResumeGamePlay(); });
-    ui::button(*failBox, "Btn_GiveUp", ui::kBottomRight, {-40.0f, 30.0f}, {240.0f, 80.0f}, "Give up", ui::kRed,
-               [screens](GameObject&) { screens->CloseTimePop(); });
+    engine::Button* watch = ui::button(*failBox, "Btn_WatchVideo", ui::kBottomLeft, {40.0f, 30.0f}, {240.0f, 80.0f},
+                                       "Continue", ui::kGreen, [screens](GameObject&) { screens->ResumeGamePlay(); });
+    engine::Button* giveUp = ui::button(*failBox, "Btn_GiveUp", ui::kBottomRight, {-40.0f, 30.0f}, {240.0f, 80.0f},
+                                        "Give up", ui::kRed, [screens](GameObject&) { screens->CloseTimePop(); });
+    // The offer is focused; Escape / gamepad B declines it.
+    auto* failFocus = failRoot->addComponent<engine::FocusScope>();
+    failFocus->setDefaultButton(watch);
+    failFocus->setBackButton(giveUp);
     failRoot->setActive(false);
     hud.failRoot = failRoot;
     hud.failBox = failBox;
