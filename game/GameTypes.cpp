@@ -1,6 +1,15 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/ads/AdController.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/CoinsAddedPopUp.h"
+#include "game/ads/LCMoreGames.h"
+#include "game/ads/MenuAdPage.h"
+#include "game/ads/RatePage.h"
+#include "game/ads/SharePage.h"
+#include "game/ads/ToastWidget.h"
+#include "game/ads/WelcomeGiftPage.h"
 #include "game/camera/CameraStick.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
@@ -62,6 +71,15 @@ void registerGameStatics() {
         reflectSingleton(v, "myScript", MenuScript::myScript);
     });
     TypeRegistry::registerStatics("Loading_RS", &Loading_RS::reflectStatics);
+    TypeRegistry::registerStatics("AdManager", &AdManager::reflectStatics);
+    TypeRegistry::registerStatics("AdController", &AdController::reflectStatics);
+    TypeRegistry::registerStatics("WelcomeGiftPage", &WelcomeGiftPage::reflectStatics);
+    TypeRegistry::registerStatics("RatePage", &RatePage::reflectStatics);
+    TypeRegistry::registerStatics("SharePage", &SharePage::reflectStatics);
+    TypeRegistry::registerStatics("MenuAdPage", &MenuAdPage::reflectStatics);
+    TypeRegistry::registerStatics("CoinsAddedPopUp", &CoinsAddedPopUp::reflectStatics);
+    TypeRegistry::registerStatics("LCMoreGames", &LCMoreGames::reflectStatics);
+    TypeRegistry::registerStatics("ToastWidget", &ToastWidget::reflectStatics);
     TypeRegistry::registerStatics("Levelcompletepage", &Levelcompletepage::reflectStatics);
     TypeRegistry::registerStatics("BulletType", &BulletType::reflectStatics);
     TypeRegistry::registerStatics("BulletGenrator", &BulletGenrator::reflectStatics);
