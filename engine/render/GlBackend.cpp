@@ -26,8 +26,9 @@ namespace {
 // ---- Shaders. The bodies are valid GLSL 3.30 core and GLSL ES 3.00; the version line is added
 // at compile time to match the context. ----
 
-// Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes) and fog
-// per fragment; few varyings keep software GL's triangle set-up cheap.
+// Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes), and so
+// does fog for objects of modest size (across them the fog changes too little to tell); large
+// ones (flag 4) get fog per fragment. Few varyings keep software GL's triangle set-up cheap.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,12 +42,15 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
 out vec4 vColor;
 out vec4 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     bool unlit = mod(aEmissive.w, 2.0) >= 0.5;
+    bool fogged = uFog.z > 0.5 && mod(aEmissive.w, 4.0) < 1.5;
     vec3 c = aColor.rgb;
     if (!unlit) {
         // Inverse-transpose of rotation x scale without a matrix inverse: divide by scale squared.
@@ -57,7 +61,10 @@ void main() {
         c = c * (uAmbient * mix(0.55, 1.0, sky) + uLightColor * diffuse);
     }
     vColor = vec4(c + aEmissive.rgb, aColor.a);
-    vWorld = vec4(world.xyz, aEmissive.w >= 1.5 ? 0.0 : 1.0);
+    // w: the fog factor (1 no fog), or -1 where the fragments work it out from their own distance.
+    float f = 1.0;
+    if (fogged) f = clamp((uFog.y - distance(world.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    vWorld = vec4(world.xyz, fogged && aEmissive.w >= 3.5 ? -1.0 : f);
     gl_Position = uViewProj * world;
 }
 )";
@@ -70,13 +77,12 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec3 c = vColor.rgb;
-    if (uFog.z > 0.5 && vWorld.w > 0.5) {
-        // Per fragment: large faces (the ground) have their corners far away.
-        float f = clamp((uFog.y - distance(vWorld.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
+    float f = vWorld.w;
+    if (f < -0.5) {
+        // Large faces (the ground) have their corners far away: the fog of each fragment.
+        f = clamp((uFog.y - distance(vWorld.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
     }
-    oColor = vec4(c, vColor.a);
+    oColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
 }
 )";
 
@@ -181,8 +187,9 @@ struct BillboardVertex {
 };
 
 GLuint compileShader(GLenum type, const char* body) {
-    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                                     : "#version 300 es\nprecision highp float;\nprecision mediump int;\n";
+    const std::string header = epoxy_is_desktop_gl()
+                                   ? "#version 330 core\n"
+                                   : "#version 300 es\nprecision highp float;\nprecision mediump int;\n";
     const std::string source = header + body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(type);
@@ -265,7 +272,7 @@ struct GlBackend::Impl {
     std::vector<BillboardVertex> billboard;
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
-    GLsync frameFence = nullptr;  // end of the last presented frame's GL work
+    GLsync frameFence = nullptr;           // end of the last presented frame's GL work
     std::uint32_t unflushedTriangles = 0;  // mesh triangles sent since the last flush
 
     // An offscreen picture: a colour texture and, for 3D, a depth renderbuffer.
@@ -275,8 +282,8 @@ struct GlBackend::Impl {
         GLuint depth = 0;
         glm::ivec2 size{0};
     };
-    Target scene;                 // the 3D view at the render scale
-    Target layer;                 // the 2D drawing over a reduced 3D view, premultiplied
+    Target scene;  // the 3D view at the render scale
+    Target layer;  // the 2D drawing over a reduced 3D view, premultiplied
     // What `layer` shows: the queue it was drawn from and the revisions of the textures it used.
     std::vector<Vertex2D> layerVertices;
     std::vector<Batch2D> layerBatches;
@@ -301,8 +308,8 @@ struct GlBackend::Impl {
     bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
     bool targetFailed = false;    // an offscreen picture could not be made (logged once)
     bool reportedNoScene = false;
-    glm::vec2 viewScale{1.0f};    // scene pixels per drawable pixel this frame
-    bool fenceFailed = false;     // a wait failed once (logged); fences are then left alone
+    glm::vec2 viewScale{1.0f};  // scene pixels per drawable pixel this frame
+    bool fenceFailed = false;   // a wait failed once (logged); fences are then left alone
 
     struct LitUniforms {
         GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
@@ -403,11 +410,13 @@ bool GlBackend::init() {
     glBindVertexArray(m->vao2D);
     glBindBuffer(GL_ARRAY_BUFFER, m->vbo2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
