@@ -324,6 +324,26 @@ struct GlBackend::Impl {
     bool ensureTarget(Target& target, const glm::ivec2& size, bool depth);
     // Draws what a camera sees into the bound framebuffer, whose viewport and clear are done.
     void drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels);
+    // Where a camera looks from, read once for its passes.
+    struct CameraView {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 right{1.0f, 0.0f, 0.0f};
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    };
+    static CameraView viewOf(const Camera& camera);
+    // The passes of drawContents, in order: opaque meshes and the ground layers; line ribbons;
+    // transparent meshes; particles. Each leaves depth writes and blending as the next expects.
+    void drawMeshes(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats,
+                    float heightPixels);
+    void drawLines(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats);
+    void drawTransparent(RenderStats& stats);
+    void drawParticles(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats);
+    // drawCamera's steps: the camera's viewport in the picture drawn into (x, y, w, h), and its
+    // clear within that viewport.
+    glm::ivec4 viewportOf(const glm::vec4& pixelRect) const;
+    static void clearCamera(const Camera& camera, const glm::ivec4& viewport);
     // Lays a camera's kept picture (redrawn first if due) into the frame at `view` (x, y, w, h);
     // false when no picture can be kept.
     bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
@@ -688,31 +708,36 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
 
 void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
     const glm::vec4 r = camera.pixelRect();
-    const GLint x = static_cast<GLint>(std::lround(r.x));
-    const GLint y = static_cast<GLint>(std::lround(r.y));
-    const GLsizei w = static_cast<GLsizei>(std::lround(r.z));
-    const GLsizei h = static_cast<GLsizei>(std::lround(r.w));
-    if (w <= 0 || h <= 0) return;
+    const auto height = static_cast<GLsizei>(std::lround(r.w));
+    if (std::lround(r.z) <= 0 || height <= 0) return;
     ++stats.cameras;
-    // The viewport in the picture drawn into: the reduced one keeps the rect's edges where they
-    // fall at its size, so neighbouring rects still meet.
-    GLint vx = x;
-    GLint vy = y;
-    GLsizei vw = w;
-    GLsizei vh = h;
-    if (m->viewScale != glm::vec2(1.0f)) {
-        const glm::vec2 s = m->viewScale;
-        vx = static_cast<GLint>(std::lround(r.x * s.x));
-        vy = static_cast<GLint>(std::lround(r.y * s.y));
-        vw = std::max(static_cast<GLsizei>(std::lround((r.x + r.z) * s.x)) - vx, 1);
-        vh = std::max(static_cast<GLsizei>(std::lround((r.y + r.w) * s.y)) - vy, 1);
-    }
+    const glm::ivec4 viewport = m->viewportOf(r);
     if (camera.redrawInterval() > 1 && camera.clearFlags() == CameraClearFlags::Color &&
-        m->drawKept(camera, renderer, stats, {vx, vy, vw, vh}, static_cast<float>(h))) {
+        m->drawKept(camera, renderer, stats, viewport, static_cast<float>(height))) {
         return;
     }
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
+    Impl::clearCamera(camera, viewport);
+    m->drawContents(camera, renderer, stats, static_cast<float>(height));
+}
+
+glm::ivec4 GlBackend::Impl::viewportOf(const glm::vec4& r) const {
+    if (viewScale == glm::vec2(1.0f)) {
+        return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                static_cast<int>(std::lround(r.z)), static_cast<int>(std::lround(r.w))};
+    }
+    // A reduced picture keeps the rect's edges where they fall at its size, so neighbouring rects
+    // still meet.
+    const glm::vec2 s = viewScale;
+    const auto x = static_cast<int>(std::lround(r.x * s.x));
+    const auto y = static_cast<int>(std::lround(r.y * s.y));
+    const int w = std::max(static_cast<int>(std::lround((r.x + r.z) * s.x)) - x, 1);
+    const int h = std::max(static_cast<int>(std::lround((r.y + r.w) * s.y)) - y, 1);
+    return {x, y, w, h};
+}
+
+void GlBackend::Impl::clearCamera(const Camera& camera, const glm::ivec4& v) {
+    glViewport(v.x, v.y, v.z, v.w);
+    glScissor(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (camera.clearFlags() == CameraClearFlags::Color) {
@@ -722,7 +747,6 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    m->drawContents(camera, renderer, stats, static_cast<float>(h));
 }
 
 bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
@@ -796,21 +820,31 @@ void GlBackend::forgetCamera(const Camera* camera) {
 }
 
 void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels) {
-    const RenderSettings& settings = renderer.settings();
-    const glm::mat4 viewProj = camera.viewProjectionMatrix();
-    const glm::vec3 camPos = camera.transform().position();
-    const glm::vec3 camRight = camera.transform().right();
-    const glm::vec3 camUp = camera.transform().up();
-    const glm::vec3 camForward = camera.transform().forward();
+    const CameraView view = viewOf(camera);
+    drawMeshes(camera, renderer, view, stats, heightPixels);
+    drawLines(camera, renderer, view, stats);
+    drawTransparent(stats);
+    drawParticles(camera, renderer, view, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
 
-    // ---- Meshes: gathered and ordered on the CPU, their instances uploaded in one go. ----
+GlBackend::Impl::CameraView GlBackend::Impl::viewOf(const Camera& camera) {
+    const Transform& t = camera.transform();
+    return {camera.viewProjectionMatrix(), t.position(), t.right(), t.up(), t.forward()};
+}
+
+void GlBackend::Impl::drawMeshes(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats,
+                                 float heightPixels) {
+    const RenderSettings& settings = renderer.settings();
+    // Gathered and ordered on the CPU, their instances uploaded in one go.
     drawListBuilder.build(DrawView::of(camera, heightPixels), renderer.grid(), settings, drawList, stats);
-    const DrawList& list = drawList;
-    if (!list.instances.empty()) {
+    if (!drawList.instances.empty()) {
         if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(DrawInstance)),
-                     list.instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList.instances.size() * sizeof(DrawInstance)),
+                     drawList.instances.data(), GL_STREAM_DRAW);
     }
 
     Light* light = Light::main();
@@ -824,23 +858,25 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
     glFrontFace(GL_CW);  // meshes wind front faces clockwise as seen in this left-handed view
     glDisable(GL_BLEND);
     glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(lit.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3f(lit.cameraPos, view.position.x, view.position.y, view.position.z);
     glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
     setFogUniforms(lit.fogColor, lit.fog, settings);
-    drawRuns(list.opaque, stats);
+    drawRuns(drawList.opaque, stats);
     // The ground last, highest layer first: at equal depth the layer drawn first (the higher) stays.
     glDepthFunc(GL_LESS);
-    drawRuns(list.ground, stats);
+    drawRuns(drawList.ground, stats);
     glDepthFunc(GL_LEQUAL);
+}
 
-    // ---- Lines (blended ribbons facing the camera). ----
+void GlBackend::Impl::drawLines(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats) {
+    // Blended ribbons facing the camera.
     glUseProgram(billboardProgram);
-    glUniformMatrix4fv(bb.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(bb.cameraPos, camPos.x, camPos.y, camPos.z);
-    setFogUniforms(bb.fogColor, bb.fog, settings);
+    glUniformMatrix4fv(bb.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3f(bb.cameraPos, view.position.x, view.position.y, view.position.z);
+    setFogUniforms(bb.fogColor, bb.fog, renderer.settings());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -860,7 +896,7 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
             const glm::vec4 ca = glm::mix(line->startColor(), line->endColor(), ta);
             const glm::vec4 cb = glm::mix(line->startColor(), line->endColor(), tb);
             const glm::vec3 dir = b - a;
-            const glm::vec3 toCamera = camera.orthographic() ? -camForward : camPos - (a + b) * 0.5f;
+            const glm::vec3 toCamera = camera.orthographic() ? -view.forward : view.position - (a + b) * 0.5f;
             glm::vec3 side = glm::cross(dir, toCamera);
             const float len = glm::length(side);
             if (len < 1e-6f) continue;
@@ -873,27 +909,31 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
             ++stats.lineSegments;
         }
     }
-    if (!billboard.empty()) {
-        glUniform1i(bb.soft, 0);
-        glUniform1i(bb.additive, 0);
-        glBindVertexArray(billboardVao);
-        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard.size() * sizeof(BillboardVertex)),
-                     billboard.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboard.size()));
-        ++stats.drawCalls;
-    }
+    if (billboard.empty()) return;
+    glUniform1i(bb.soft, 0);
+    glUniform1i(bb.additive, 0);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboard.size() * sizeof(BillboardVertex)), billboard.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboard.size()));
+    ++stats.drawCalls;
+}
 
-    // ---- Transparent meshes, far to near, without writing depth. ----
-    if (!list.transparent.empty()) {
-        glUseProgram(litProgram);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        drawRuns(list.transparent, stats);
-        glDisable(GL_CULL_FACE);
-    }
+void GlBackend::Impl::drawTransparent(RenderStats& stats) {
+    // Far to near (the draw list's order), without writing depth; the lit program's uniforms are
+    // still those drawMeshes set.
+    if (drawList.transparent.empty()) return;
+    glUseProgram(litProgram);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    drawRuns(drawList.transparent, stats);
+    glDisable(GL_CULL_FACE);
+}
 
-    // ---- Particles: soft camera-facing quads. ----
+void GlBackend::Impl::drawParticles(const Camera& camera, Renderer& renderer, const CameraView& view,
+                                    RenderStats& stats) {
+    // Soft camera-facing quads; the billboard program's uniforms are those drawLines set.
     glDepthMask(GL_FALSE);
     glUseProgram(billboardProgram);
     glUniform1i(bb.soft, 1);
@@ -904,7 +944,7 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
         const bool additive = emitter->settings().blend == ParticleBlend::Additive;
         sortedParticles.clear();
         for (const auto& p : emitter->particles()) {
-            sortedParticles.push_back({glm::dot(p.position - camPos, camForward), &p});
+            sortedParticles.push_back({glm::dot(p.position - view.position, view.forward), &p});
         }
         if (!additive) {
             std::sort(sortedParticles.begin(), sortedParticles.end(),
@@ -915,8 +955,8 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
             if (depth < camera.nearClipPlane() * 0.5f) continue;
             const float half = emitter->sizeOf(*p) * 0.5f;
             const glm::vec4 c = emitter->colorOf(*p);
-            const glm::vec3 rx = camRight * half;
-            const glm::vec3 uy = camUp * half;
+            const glm::vec3 rx = view.right * half;
+            const glm::vec3 uy = view.up * half;
             const BillboardVertex v0{p->position - rx - uy, {0.0f, 0.0f}, c};
             const BillboardVertex v1{p->position - rx + uy, {0.0f, 1.0f}, c};
             const BillboardVertex v2{p->position + rx + uy, {1.0f, 1.0f}, c};
@@ -936,9 +976,6 @@ void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, Ren
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboard.size()));
         ++stats.drawCalls;
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
 }
 
 GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex) {

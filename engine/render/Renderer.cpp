@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -15,8 +16,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,20 +72,23 @@ void removeKeepingOrder(std::vector<T*>& list, T* item) {
 
 glm::u8vec4 PixelImage::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
 Renderer::Renderer() : m_draw2D(std::make_unique<Draw2DQueue>()) {
     Engine& engine = Engine::get();
-    m_hooks.push_back(engine.addHook(FramePhase::BeginFrame, [this] { m_draw2D->clearFrame(); }, 0, FrameSection::Draw));
+    m_hooks.push_back(engine.addHook(
+        FramePhase::BeginFrame, [this] { m_draw2D->clearFrame(); }, 0, FrameSection::Draw));
     m_hooks.push_back(engine.addHook(FramePhase::Update, [this] {
         const float dt = Time::deltaTime();
         // Copy: a particle system may not change the list, but be safe against re-entrancy.
         const std::vector<ParticleEmitter*> emitters = m_emitters;
         for (ParticleEmitter* e : emitters) e->simulate(dt);
     }));
-    m_hooks.push_back(engine.addHook(FramePhase::Render, [this] { renderFrame(); }, kRenderHookOrder, FrameSection::Draw));
+    m_hooks.push_back(engine.addHook(
+        FramePhase::Render, [this] { renderFrame(); }, kRenderHookOrder, FrameSection::Draw));
 }
 
 Renderer::~Renderer() {
@@ -151,8 +155,8 @@ bool Renderer::createWindow(const RenderOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, flags);
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
         if (!m_window) {
             logWarn("render", "cannot open a {}x{} GL window: {}", options.width, options.height, SDL_GetError());
             continue;
@@ -309,7 +313,8 @@ void Renderer::drawScene() {
     m_grid.update();
     m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
     std::vector<Camera*> ordered = m_cameras;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (Camera* camera : ordered) m_gl->drawCamera(*camera, *this, m_stats);
     m_gl->finishFrame(*m_draw2D, m_drawableSize, m_stats);
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
@@ -327,6 +332,9 @@ void Renderer::renderFrame() {
 }
 
 void Renderer::present() {
+    // The swap and the wait for the frame before (software GL drawing it) are the swap's time,
+    // not the draw's.
+    FrameSectionScope swap(FrameSection::Swap);
     SDL_GL_SwapWindow(m_window);
     m_gl->fenceFrame();
 }
@@ -390,8 +398,7 @@ bool Renderer::screenshot(const std::string& path) {
 std::string Renderer::screenshotWithTimestamp(const std::string& folder) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[32] = {};
@@ -423,7 +430,8 @@ void Renderer::addMeshRenderer(MeshRenderer* renderer) {
 
 void Renderer::removeMeshRenderer(MeshRenderer* renderer) {
     const int i = renderer->m_listIndex;
-    if (i < 0 || i >= static_cast<int>(m_meshRenderers.size()) || m_meshRenderers[static_cast<std::size_t>(i)] != renderer) {
+    if (i < 0 || i >= static_cast<int>(m_meshRenderers.size()) ||
+        m_meshRenderers[static_cast<std::size_t>(i)] != renderer) {
         return;
     }
     MeshRenderer* last = m_meshRenderers.back();
