@@ -712,12 +712,16 @@ void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats
     if (std::lround(r.z) <= 0 || height <= 0) return;
     ++stats.cameras;
     const glm::ivec4 viewport = m->viewportOf(r);
+    // Sizes on screen (what is too small to draw, which stand-in is drawn) are counted in the
+    // pixels of the picture drawn into: at a reduced render scale a detail shows no more than it
+    // would at that size in a full-size picture.
+    const auto drawnHeight = static_cast<float>(viewport.w);
     if (camera.redrawInterval() > 1 && camera.clearFlags() == CameraClearFlags::Color &&
-        m->drawKept(camera, renderer, stats, viewport, static_cast<float>(height))) {
+        m->drawKept(camera, renderer, stats, viewport, drawnHeight)) {
         return;
     }
     Impl::clearCamera(camera, viewport);
-    m->drawContents(camera, renderer, stats, static_cast<float>(height));
+    m->drawContents(camera, renderer, stats, drawnHeight);
 }
 
 glm::ivec4 GlBackend::Impl::viewportOf(const glm::vec4& r) const {
