@@ -56,6 +56,13 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
         return;
     }
     ++tex.revision;
+    if (tex.dirtyTop >= tex.dirtyBottom) {
+        tex.dirtyTop = y;
+        tex.dirtyBottom = y + height;
+    } else {
+        tex.dirtyTop = std::min(tex.dirtyTop, y);
+        tex.dirtyBottom = std::max(tex.dirtyBottom, y + height);
+    }
     if (tex.rgba.empty()) return;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4u;

@@ -254,6 +254,7 @@ struct GlBackend::Impl {
     struct GlTexture {
         GLuint id = 0;
         std::uint32_t revision = 0;
+        glm::ivec2 size{0};  // of the GL texture's storage
     };
 
     GLuint litProgram = 0;
@@ -354,7 +355,7 @@ struct GlBackend::Impl {
     void rememberLayer(const Draw2DQueue& queue);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
-    GLuint textureFor(TextureId id, Texture2D& tex);
+    GLuint textureFor(TextureId id, Texture2D& tex, RenderStats& stats);
     void purgeExpiredMeshes();
 };
 
@@ -982,22 +983,38 @@ void GlBackend::Impl::drawParticles(const Camera& camera, Renderer& renderer, co
     }
 }
 
-GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex) {
+GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& stats) {
     GlTexture& gt = textures[id];
     if (gt.id && gt.revision == tex.revision) return gt.id;
     if (tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4u ||
         tex.width <= 0 || tex.height <= 0) {
         return whiteTexture;
     }
-    if (!gt.id) glGenTextures(1, &gt.id);
-    glBindTexture(GL_TEXTURE_2D, gt.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.rgba.data());
-    const GLint filter = tex.linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (gt.id && gt.size == glm::ivec2(tex.width, tex.height)) {
+        // Only the rows changed since the last upload (a glyph atlas gains a few glyphs at a time).
+        const int top = std::clamp(tex.dirtyTop, 0, tex.height);
+        const int bottom = std::clamp(tex.dirtyBottom, top, tex.height);
+        if (bottom > top) {
+            glBindTexture(GL_TEXTURE_2D, gt.id);
+            const std::size_t offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(tex.width) * 4u;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex.rgba.data() + offset);
+            stats.textureRows += bottom - top;
+        }
+    } else {
+        if (!gt.id) glGenTextures(1, &gt.id);
+        glBindTexture(GL_TEXTURE_2D, gt.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.rgba.data());
+        const GLint filter = tex.linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gt.size = glm::ivec2(tex.width, tex.height);
+        stats.textureRows += tex.height;
+    }
+    tex.dirtyTop = tex.dirtyBottom = 0;
     gt.revision = tex.revision;
     return gt.id;
 }
@@ -1022,7 +1039,7 @@ void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, 
         GLuint tex = whiteTexture;
         if (batch.texture != 0) {
             auto found = queue.textures.find(batch.texture);
-            if (found != queue.textures.end()) tex = textureFor(batch.texture, found->second);
+            if (found != queue.textures.end()) tex = textureFor(batch.texture, found->second, stats);
         }
         glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));

@@ -16,6 +16,10 @@ struct Texture2D {
     std::vector<std::uint8_t> rgba;  // rows top to bottom; empty for the null back end
     bool linear = true;
     std::uint32_t revision = 1;  // bumped by updateTexture
+    // Rows [dirtyTop, dirtyBottom) changed by updateTexture since the GL copy was last brought up
+    // to date (empty when dirtyTop >= dirtyBottom): only they are sent again.
+    int dirtyTop = 0;
+    int dirtyBottom = 0;
 };
 
 // A run of queued 2D triangles that share a texture.

@@ -32,8 +32,8 @@ struct Draw2DQueue;
 
 // How the renderer starts.
 struct RenderOptions {
-    bool headless = false;            // true: null back end, no window, no GL
-    int width = 1280;                 // window size in screen units (virtual screen when headless)
+    bool headless = false;  // true: null back end, no window, no GL
+    int width = 1280;       // window size in screen units (virtual screen when headless)
     int height = 800;
     std::string title = "dinostomp";  // window title
     bool vsync = true;                // wait for the display between frames
@@ -52,6 +52,7 @@ struct RenderStats {
     int particles = 0;      // particles drawn, summed over cameras
     int lineSegments = 0;   // line segments drawn, summed over cameras
     int triangles2D = 0;    // 2D triangles drawn
+    int textureRows = 0;    // rows of 2D textures sent to GL: all of a new one, the changed rows after
 };
 
 // An RGBA8 picture, rows top to bottom.

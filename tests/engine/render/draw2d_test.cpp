@@ -4,6 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 
+#include <algorithm>
+#include <vector>
+
 using engine::Draw2D;
 using engine::GameObject;
 using engine::Renderer;
@@ -81,4 +84,39 @@ TEST_F(Draw2DTest, TexturesMapRowsTopToBottomAndUpdate) {
     EXPECT_TRUE(cap.contains("unknown texture"));
     img = Renderer::get().capture();
     EXPECT_TRUE(colorNear(img.at(10, 10), {0, 1, 1}, 1));
+}
+
+TEST_F(Draw2DTest, TextureUpdatesSendOnlyTheChangedRows) {
+    // 4x8, every texel grey; rows 3 and 4 then turn red, rows 6 and 7 blue, in separate updates.
+    constexpr int kW = 4;
+    constexpr int kH = 8;
+    std::vector<std::uint8_t> texels(kW * kH * 4, 128);
+    for (std::size_t a = 3; a < texels.size(); a += 4) texels[a] = 255;
+    const engine::TextureId tex = Draw2D::createTexture(kW, kH, texels.data(), /*linear*/ false);
+    Draw2D::submitQuad({0, 0}, {40, 80}, glm::vec4(1.0f), tex);  // 10 pixels per texel
+    engine::PixelImage img = Renderer::get().capture();
+    EXPECT_EQ(Renderer::get().stats().textureRows, kH) << "a new texture goes whole";
+
+    std::vector<std::uint8_t> red(kW * 2 * 4);
+    std::vector<std::uint8_t> blue(kW * 2 * 4);
+    for (int i = 0; i < kW * 2; ++i) {
+        const std::uint8_t r[4] = {255, 0, 0, 255};
+        const std::uint8_t b[4] = {0, 0, 255, 255};
+        std::copy(r, r + 4, red.begin() + i * 4);
+        std::copy(b, b + 4, blue.begin() + i * 4);
+    }
+    Draw2D::updateTexture(tex, 0, 3, kW, 2, red.data());
+    Draw2D::updateTexture(tex, 0, 6, kW, 2, blue.data());
+    img = Renderer::get().capture();
+    EXPECT_EQ(Renderer::get().stats().textureRows, 5) << "rows 3 to 7, not the whole texture";
+    const glm::vec3 grey(128.0f / 255.0f);
+    const std::pair<int, glm::vec3> rows[] = {{0, grey}, {2, grey},      {3, {1, 0, 0}}, {4, {1, 0, 0}},
+                                              {5, grey}, {6, {0, 0, 1}}, {7, {0, 0, 1}}};
+    for (const auto& [row, color] : rows) {
+        SCOPED_TRACE(testing::Message() << "texel row " << row);
+        EXPECT_TRUE(colorNear(img.at(20, row * 10 + 5), color, 2));
+    }
+
+    img = Renderer::get().capture();
+    EXPECT_EQ(Renderer::get().stats().textureRows, 0) << "nothing changed, nothing sent";
 }
