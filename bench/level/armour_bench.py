@@ -7,7 +7,6 @@ distance, so the tanks chase and everything with a gun fires), beside the Sample
 
     bench/level/armour_bench.py --binary build/release/dinostomp --cores 4 --headless-only
 """
-import argparse
 import os
 import sys
 
@@ -26,52 +25,5 @@ ARMOUR = [
     ("Barrel", 12, 70.0, 90.0),
 ]
 
-
-def spawn_lines():
-    lines = ["clear 200"]
-    for prefab, count, ahead, spread in ARMOUR:
-        for i in range(count):
-            side = -spread / 2 + spread * (i + 0.5) / count
-            lines.append(f"spawn {prefab} {ahead + 8.0 * (i % 3):.1f} {side:.1f}")
-    return lines
-
-
-def armour_script(level, frames, armour):
-    lines = level_bench.walk_script(level, frames, False)
-    at = lines.index("frames 60") + 1
-    extra = spawn_lines() if armour else ["clear 200"]
-    return lines[:at] + extra + ["frames 30"] + lines[at:]
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--binary", default="build/release/dinostomp")
-    ap.add_argument("--levels", default="8")
-    ap.add_argument("--cores", default="0", help="taskset CPU list; '' for no pinning")
-    ap.add_argument("--window", default="")
-    ap.add_argument("--frames", type=int, default=300)
-    ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--headless-only", action="store_true")
-    ap.add_argument("--window-only", action="store_true")
-    ap.add_argument("--verbose", action="store_true")
-    args = ap.parse_args()
-    if not os.access(args.binary, os.X_OK):
-        sys.exit(f"armour_bench: no binary at {args.binary}")
-    modes = [m for m in (True, False) if not (m and args.window_only) and not (not m and args.headless_only)]
-    import tempfile
-
-    with tempfile.TemporaryDirectory() as data_dir:
-        level_bench.run(args.binary, level_bench.load_script(int(args.levels.split(",")[0])), True, "", "", data_dir)
-        count = sum(n for _, n, _, _ in ARMOUR)
-        print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians), {count} armour")
-        for headless in modes:
-            level_bench.measure_walk(args, "Sample", level_bench.sample_script(args.frames), headless, data_dir)
-            for level in [int(x) for x in args.levels.split(",") if x]:
-                level_bench.measure_walk(args, f"level {level}", armour_script(level, args.frames, False), headless,
-                                         data_dir)
-                level_bench.measure_walk(args, f"armour {level}", armour_script(level, args.frames, True), headless,
-                                         data_dir)
-
-
 if __name__ == "__main__":
-    main()
+    level_bench.crowd_main(__doc__, "armour_bench", "armour", ARMOUR, [], 30)

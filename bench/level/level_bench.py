@@ -29,6 +29,8 @@ def walk_script(level, frames, battle):
         "load Ingame_BK",
         "frames 3",
         "call PlayArea.HintClose",
+        "frames 30",
+        "click MissionContinue",  # the level's brief, closed as a player closes it
         "frames 60",
     ]
     if battle:
@@ -155,23 +157,74 @@ def measure_load(args, level, headless, data_dir):
           f"{statistics.median(play):6.3f} s  longest frame from the loading page {statistics.median(worst):8.1f} ms")
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def common_args(doc, levels, cores):
+    """The options every level benchmark takes."""
+    ap = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--binary", default="build/release/dinostomp")
-    ap.add_argument("--levels", default="1,8,15")
-    ap.add_argument("--cores", default="0,1", help="taskset CPU list; '' for no pinning")
+    ap.add_argument("--levels", default=levels)
+    ap.add_argument("--cores", default=cores, help="taskset CPU list; '' for no pinning")
     ap.add_argument("--window", default="", help="window size WxH for windowed runs (default: the game's)")
     ap.add_argument("--frames", type=int, default=300, help="frames measured per walk")
     ap.add_argument("--runs", type=int, default=3, help="runs per figure (the median is printed)")
-    ap.add_argument("--only", choices=["walk", "battle", "memory", "load"], action="append")
     ap.add_argument("--headless-only", action="store_true")
     ap.add_argument("--window-only", action="store_true")
     ap.add_argument("--verbose", action="store_true", help="print every run's framestats line")
+    return ap
+
+
+def modes_of(args):
+    """Headless first, then windowed, as the options allow."""
+    return [m for m in (True, False) if not (m and args.window_only) and not (not m and args.headless_only)]
+
+
+def spawn_lines(groups):
+    """`spawn` lines for (prefab, how many, distance ahead of the dinosaur, spread to the side) groups,
+    each group spread evenly across its width in three staggered rows."""
+    lines = []
+    for prefab, count, ahead, spread in groups:
+        for i in range(count):
+            side = -spread / 2 + spread * (i + 0.5) / count
+            lines.append(f"spawn {prefab} {ahead + 8.0 * (i % 3):.1f} {side:.1f}")
+    return lines
+
+
+def crowd_script(level, frames, extra, settle_frames):
+    """The level walk with `extra` console lines run once the level is playing (after `clear 200`,
+    which takes away what the level placed near the start), then `settle_frames` before measuring."""
+    lines = walk_script(level, frames, False)
+    at = lines.index("frames 60") + 1
+    return lines[:at] + ["clear 200"] + extra + [f"frames {settle_frames}"] + lines[at:]
+
+
+def crowd_main(doc, name, label, groups, prelude, settle_frames):
+    """A benchmark that walks each level as it is and with `groups` spawned around the dinosaur
+    (after the `prelude` lines), beside the Sample scene."""
+    args = common_args(doc, "8", "0").parse_args()
+    if not os.access(args.binary, os.X_OK):
+        sys.exit(f"{name}: no binary at {args.binary}")
+    levels = [int(x) for x in args.levels.split(",") if x]
+    crowd = list(prelude) + spawn_lines(groups)
+    with tempfile.TemporaryDirectory() as data_dir:
+        run(args.binary, load_script(levels[0]), True, "", "", data_dir)
+        count = sum(n for _, n, _, _ in groups)
+        print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians), {count} {label}")
+        for headless in modes_of(args):
+            measure_walk(args, "Sample", sample_script(args.frames), headless, data_dir)
+            for level in levels:
+                measure_walk(args, f"level {level}", crowd_script(level, args.frames, [], settle_frames), headless,
+                             data_dir)
+                measure_walk(args, f"{label} {level}", crowd_script(level, args.frames, crowd, settle_frames),
+                             headless, data_dir)
+
+
+def main():
+    ap = common_args(__doc__, "1,8,15", "0,1")
+    ap.add_argument("--only", choices=["walk", "battle", "memory", "load"], action="append")
     args = ap.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit(f"level_bench: no binary at {args.binary} (build the release preset first)")
     levels = [int(x) for x in args.levels.split(",") if x]
-    modes = [m for m in (True, False) if not (m and args.window_only) and not (not m and args.headless_only)]
+    modes = modes_of(args)
     parts = args.only or ["walk", "battle", "memory", "load"]
     with tempfile.TemporaryDirectory() as data_dir:
         # A first run fills any per-level caches, as a player's second game would find them.
