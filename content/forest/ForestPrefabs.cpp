@@ -109,6 +109,10 @@ void buildBeast(GameObject& root, const Beast& b) {
     } else if (bear) {
         part(root, "Body", Mesh::sphere(), {0.0f, bodyY, 0.0f}, {L, H * 1.1f, W}, b.coat);
         part(root, "Hump", Mesh::sphere(), {0.7f, bodyY + 0.6f, 0.0f}, {1.8f, 1.4f, 1.8f}, b.coat * 1.1f);
+    } else if (std::string(b.kind) == "Cow") {
+        // A square-built body with an udder underneath.
+        part(root, "Body", Mesh::box(), {0.0f, bodyY, 0.0f}, {L, H, W}, b.coat);
+        part(root, "Udder", Mesh::sphere(), {-0.8f, legs - 0.05f, 0.0f}, {0.9f, 0.6f, 0.8f}, {0.95f, 0.70f, 0.72f});
     } else {
         part(root, "Body", Mesh::capsule(), {0.0f, bodyY, 0.0f}, {H, L * 0.5f, W}, b.coat, {0.0f, 0.0f, 90.0f});
         part(root, "Belly", Mesh::box(), {0.0f, bodyY - H * 0.3f, 0.0f}, {L * 0.6f, H * 0.35f, W * 0.9f}, b.belly);
@@ -160,8 +164,8 @@ void buildBeast(GameObject& root, const Beast& b) {
         }
         part(*neck, "Mane", Mesh::box(), {-0.25f, neckLen * 0.5f, 0.0f}, {0.2f, neckLen, 0.15f}, vec3(0.08f));
     } else if (kind == "Cow") {
-        part(root, "Patch", Mesh::sphere(), {0.6f, bodyY + 0.3f, 0.4f}, {1.6f, 1.2f, 1.6f}, vec3(0.1f));
-        part(root, "Patch", Mesh::sphere(), {-1.0f, bodyY, -0.5f}, {1.4f, 1.3f, 1.4f}, vec3(0.1f));
+        part(root, "Patch", Mesh::box(), {0.6f, bodyY + 0.2f, 0.0f}, {1.4f, H * 0.8f, W * 1.02f}, vec3(0.1f));
+        part(root, "Patch", Mesh::box(), {-1.3f, bodyY - 0.1f, 0.0f}, {1.0f, H * 0.7f, W * 1.02f}, vec3(0.1f));
         for (int s = -1; s <= 1; s += 2) {
             part(*head, "Horn", Mesh::cone(), {0.2f, 0.5f, 0.42f * static_cast<float>(s)}, {0.18f, 0.5f, 0.18f},
                  {0.92f, 0.88f, 0.75f}, {25.0f * static_cast<float>(s), 0.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include "content/forest/ForestWander.h"
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,13 +20,20 @@ void ForestWander::start() {
     if (Kind.empty()) Kind = gameObject().tag();
     m_graze = GrazeMin + (GrazeMax - GrazeMin) * next();
     m_walking = false;
+    m_clips = gameObject().getComponentInChildren<engine::ClipPlayer>(true);
+}
+
+void ForestWander::setWalking(bool walking) {
+    m_walking = walking;
+    if (!m_clips) return;
+    if (m_clips->hasClip(walking ? "WalkNew" : "IdleNew")) m_clips->crossFade(walking ? "WalkNew" : "IdleNew", 0.3f);
 }
 
 void ForestWander::pickTarget() {
     const float a = next() * 6.2831853f;
     const float r = Radius * std::sqrt(next());
     m_target = glm::vec3(Home.x + r * std::cos(a), 0.0f, Home.z + r * std::sin(a));
-    m_walking = true;
+    setWalking(true);
 }
 
 void ForestWander::fixedUpdate() {
@@ -40,6 +48,7 @@ void ForestWander::fixedUpdate() {
     if (!gameObject().compareTag(Kind)) {
         // Hit: it no longer walks, and the knock may roll it over.
         m_done = true;
+        if (m_clips) m_clips->stop();
         body->setFreezeRotation(false, false, false);
         return;
     }
@@ -55,7 +64,7 @@ void ForestWander::fixedUpdate() {
     to.y = 0.0f;
     const float d = glm::length(to);
     if (d < 0.5f) {
-        m_walking = false;
+        setWalking(false);
         m_graze = GrazeMin + (GrazeMax - GrazeMin) * next();
         body->setVelocity(glm::vec3(0.0f, v.y, 0.0f));
         return;

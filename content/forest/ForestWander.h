@@ -3,6 +3,7 @@
 // graze a few seconds, and picks another, driving its own rigid body. Once it has been hit (its
 // tag is no longer its kind) it stops for good and may tumble, and a few seconds later it has fled
 // (its object is switched off), so the herd's fallen never block the way to the rest.
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -31,6 +32,8 @@ public:
 private:
     float next();
     void pickTarget();
+    // Walking or grazing, with the model's walk or idle clip when it has them.
+    void setWalking(bool walking);
 
     glm::vec3 m_target{0.0f};
     float m_graze = 0.0f;  // seconds of grazing left
@@ -38,4 +41,5 @@ private:
     bool m_done = false;
     float m_sinceHit = 0.0f;  // seconds
     std::uint32_t m_state = 0u;
+    engine::Ref<engine::ClipPlayer> m_clips;
 };
