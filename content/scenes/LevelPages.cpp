@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace content {
@@ -279,20 +280,22 @@ void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
     title(*box, "HelpTitle", "HOW TO PLAY", -24.0f);
     // Each control with its keys and gamepad buttons (the README's controls table has them all).
     const char* lines[] = {
-        "Drag the stick (W A S D, left stick) to walk; push far to run",
-        "JUMP (Space, pad A) leaps; hold RUN (M, pad B) to charge",
-        "BITE (E, pad X) smashes it; SHIELD (Q, pad Y) guards you",
-        "Smash the targets before the clock runs out (Esc, Start: pause)",
+        "The stick, W A S D or the left stick: walk; push far to run",
+        "JUMP: Space, pad A       RUN (hold): M, pad B",
+        "BITE: E, pad X     SHIELD: Q, pad Y     PAUSE: Esc, Start",
+        "Smash the mission's targets before the clock runs out",
         "Then beat the rival dinosaurs in the arena with the guns",
-        "FIRE (F, right trigger), FLAME (G, left trigger), AIM (I J K L, right stick)",
+        "Arena: FIRE F, right trigger     FLAME G, left trigger",
+        "AIM: I J K L, right stick     CAM: C, Back     ZOOM: Z, LB",
     };
-    for (int i = 0; i < 6; ++i) {
+    constexpr int kLines = static_cast<int>(std::size(lines));
+    for (int i = 0; i < kLines; ++i) {
         GameObject* row = ui::rect(*box, "HelpLine" + std::to_string(i), ui::kTop,
-                                   {0.0f, -120.0f - 62.0f * static_cast<float>(i)}, {740.0f, 52.0f});
+                                   {0.0f, -104.0f - 50.0f * static_cast<float>(i)}, {760.0f, 44.0f});
         ui::panel(*row, kRowTint, 12);
-        GameObject* dot = ui::rect(*row, "Dot", ui::kLeft, {14.0f, 0.0f}, {22.0f, 22.0f});
+        GameObject* dot = ui::rect(*row, "Dot", ui::kLeft, {14.0f, 0.0f}, {18.0f, 18.0f});
         ui::image(*dot, ui::kOrange, engine::Sprite::circle(32));
-        label(*row, "Text", lines[i], ui::kLeft, {50.0f, 0.0f}, {680.0f, 52.0f}, 25.0f, ui::kWhite,
+        label(*row, "Text", lines[i], ui::kLeft, {44.0f, 0.0f}, {706.0f, 44.0f}, 22.0f, ui::kWhite,
               HorizontalAlign::Left);
     }
     GamePlayScript* controller = &play;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -43,6 +44,29 @@ bool readsBefore(const ScreenRect& a, const ScreenRect& b) {
     return a.center().x < b.center().x;
 }
 
+// Where an object is drawn among the UI: its root canvas's place in the draw order, then the child
+// index at each level down to it. A later key draws on top (a child after its parent).
+std::vector<int> drawOrderKey(const GameObject& object, const std::vector<Canvas*>& canvases) {
+    std::vector<int> path;
+    const GameObject* o = &object;
+    for (; o->parent(); o = o->parent()) {
+        const GameObject* parent = o->parent();
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            if (parent->child(i) == o) {
+                path.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    int rank = -1;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        if (&canvases[i]->gameObject() == o) rank = static_cast<int>(i);
+    }
+    path.push_back(rank);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 }  // namespace
 
 FocusNav::FocusNav() {
@@ -68,12 +92,20 @@ void FocusNav::close(FocusScope& scope) {
 
 FocusScope* FocusNav::activeScope() {
     std::erase_if(m_open, [](const Ref<FocusScope>& r) { return !r || !r->isActiveAndEnabled(); });
+    if (m_open.size() == 1) return m_open.front().get();
     FocusScope* best = nullptr;
+    std::vector<int> bestKey;
+    const std::vector<Canvas*> canvases = Engine::get().service<UiSystem>().canvases();
     for (const Ref<FocusScope>& r : m_open) {
         FocusScope* s = r.get();
-        if (!best || s->priority() > best->priority() ||
-            (s->priority() == best->priority() && s->openedAt() > best->openedAt()))
+        std::vector<int> key = drawOrderKey(s->gameObject(), canvases);
+        const bool wins = !best || s->priority() > best->priority() ||
+                          (s->priority() == best->priority() &&
+                           (key > bestKey || (key == bestKey && s->openedAt() > best->openedAt())));
+        if (wins) {
             best = s;
+            bestKey = std::move(key);
+        }
     }
     return best;
 }
@@ -89,8 +121,15 @@ Button* FocusNav::focused() {
     const auto usable = [&candidates](Button* b) {
         return b && std::find(candidates.begin(), candidates.end(), b) != candidates.end();
     };
-    if (m_scope.get() == scope && usable(m_focused.get())) return m_focused.get();
+    if (m_scope.get() == scope && usable(m_focused.get())) {
+        // Until the player moves it, the page's default takes the focus as soon as it is usable
+        // (buttons sliding in arrive one after another).
+        if (!m_moved && m_focused.get() != scope->defaultButton() && usable(scope->defaultButton()))
+            m_focused = scope->defaultButton();
+        return m_focused.get();
+    }
     // The page just took the focus, or its focused button went away.
+    if (m_scope.get() != scope) m_moved = false;
     m_scope = scope;
     Button* pick = nullptr;
     if (usable(scope->defaultButton())) {
@@ -112,6 +151,7 @@ bool FocusNav::setFocused(Button* button) {
     if (std::find(candidates.begin(), candidates.end(), button) == candidates.end()) return false;
     m_scope = scope;
     m_focused = button;
+    m_moved = true;
     return true;
 }
 
@@ -139,6 +179,7 @@ bool FocusNav::move(Direction direction) {
     }
     if (!best) return false;
     m_focused = best;
+    m_moved = true;
     return true;
 }
 

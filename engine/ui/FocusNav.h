@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard and gamepad navigation of the open page (engine service, Engine::get().service<FocusNav>()).
 //
-// Pages opt in with a FocusScope on their root object (see FocusScope.h). While a page is open:
+// Pages opt in with a FocusScope on their root object (see FocusScope.h). Among open pages the one
+// of the highest priority owns the focus, and among equals the one drawn on top (the latest opened
+// when they draw at the same place). While a page is open:
 //   - one of its buttons is focused and outlined by a pulsing highlight drawn over the UI;
 //   - arrow keys, the D-pad and the left stick move the focus to the nearest button in that
 //     direction, judged by the buttons' screen rectangles;
@@ -45,8 +47,9 @@ public:
 
     // The page that owns the focus now, or null when no page is open.
     FocusScope* activeScope();
-    // The focused button of the active page (its default, or the first usable one, when the last
-    // focused button went away); null when no page is open or it has no usable button.
+    // The focused button of the active page: its default (once usable, until the player moves the
+    // focus), else the first usable one when the last focused button went away; null when no page
+    // is open or it has no usable button.
     Button* focused();
     // Moves the focus to a button of the active page; false if it is not one of its candidates.
     bool setFocused(Button* button);
@@ -77,6 +80,7 @@ private:
     std::uint64_t m_openCounter = 0;
     Ref<FocusScope> m_scope;  // the scope the focus belongs to
     Ref<Button> m_focused;    // a Button of m_scope
+    bool m_moved = false;     // the player moved the focus on m_scope
     bool m_stickHeld = false;
     bool m_tookAny = false;
     HookId m_hook = 0;

@@ -10,8 +10,11 @@ namespace engine {
 bool isFocusable(const Button& button) {
     if (!button.interactable() || !button.isActiveAndEnabled() || button.gameObject().isDestroyPending()) return false;
     const glm::vec2 screen = Engine::get().service<UiSystem>().screenSize();
-    const glm::vec2 size = toScreenRect(uiFrameOf(button.gameObject(), screen), screen).size();
-    return size.x >= 1.0f && size.y >= 1.0f;
+    const ScreenRect r = toScreenRect(uiFrameOf(button.gameObject(), screen), screen);
+    // At least a pixel of it on screen: not shrunk to nothing, nor still sliding in from outside.
+    const bool sized = r.size().x >= 1.0f && r.size().y >= 1.0f;
+    const bool onScreen = r.max.x > 0.0f && r.max.y > 0.0f && r.min.x < screen.x && r.min.y < screen.y;
+    return sized && onScreen;
 }
 
 void FocusScope::addButton(Button* button) {

@@ -1,7 +1,7 @@
 #pragma once
 // Makes a page usable without a pointer. Put one on the page's root object (a pop-up, a menu page):
 // while that object is active in the hierarchy the page is open, and the open page with the highest
-// priority (the most recently opened among equals) owns the keyboard and gamepad focus that FocusNav
+// priority (among equals the one drawn on top) owns the keyboard and gamepad focus that FocusNav
 // moves, presses and draws. Typical set-up, all optional:
 //     auto* scope = page->addComponent<engine::FocusScope>();
 //     scope->setBackButton(closeButton);      // Escape / gamepad B clicks it
@@ -37,7 +37,7 @@ public:
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
     // Runs the back button or action; false when the page has neither (Escape then does nothing here).
     bool back();
-    // Among open pages the higher priority owns the focus (default 0; a pop-up over a page can use 1).
+    // Among open pages the higher priority owns the focus (default 0), whatever the draw order.
     int priority() const { return m_priority; }
     void setPriority(int priority) { m_priority = priority; }
 
@@ -61,8 +61,8 @@ private:
     std::uint64_t m_openedAt = 0;
 };
 
-// Whether a button can take the focus: active, enabled, interactable and with an on-screen rect of
-// some size (an entry animation may still hold it at scale 0).
+// Whether a button can take the focus: active, enabled, interactable and with a rect of some size
+// at least partly on screen (an entry animation may still hold it at scale 0, or outside the screen).
 bool isFocusable(const Button& button);
 
 }  // namespace engine

@@ -161,7 +161,7 @@ TEST_F(FocusTest, EscapeAndPadBRunTheBackButtonOrAction) {
     EXPECT_EQ(backs, 1) << "a closed page hears nothing";
 }
 
-TEST_F(FocusTest, TheLatestOpenedPageOfTheHighestPriorityOwnsTheFocus) {
+TEST_F(FocusTest, TheTopMostOpenPageOfTheHighestPriorityOwnsTheFocus) {
     GameObject* under = page("Under");
     button("UnderBtn", under, {0, 0});
     auto* underScope = under->addComponent<FocusScope>();
@@ -177,6 +177,12 @@ TEST_F(FocusTest, TheLatestOpenedPageOfTheHighestPriorityOwnsTheFocus) {
     EXPECT_EQ(clicked, "PopupBtn;");
     popup->setActive(false);
     EXPECT_EQ(focusName(), "UnderBtn") << "closing the pop-up gives the focus back";
+    // A page drawn under an open one does not take the focus by opening later.
+    popup->setActive(true);
+    under->setActive(false);
+    under->setActive(true);
+    EXPECT_EQ(nav.activeScope(), popupScope);
+    popup->setActive(false);
 
     underScope->setPriority(1);
     popup->setActive(true);
@@ -196,11 +202,18 @@ TEST_F(FocusTest, ButtonsHiddenOrShrunkOrListedOutAreSkipped) {
     Button* hidden = button("Hidden", p, {0, 100});
     Button* shrunk = button("Shrunk", p, {0, 0});
     button("Bottom", p, {0, -100});
+    Button* outside = button("Outside", p, {0, -700});  // sliding in from under the screen
     hidden->gameObject().setActive(false);
     shrunk->gameObject().transform().setLocalScale(glm::vec3(0.0f));  // an entry animation not begun
     p->addComponent<FocusScope>();
     tapKey(Key::DownArrow);
     EXPECT_EQ(focusName(), "Bottom");
+    tapKey(Key::DownArrow);
+    EXPECT_EQ(focusName(), "Bottom") << "off screen";
+    outside->gameObject().getComponent<UiRect>()->setAnchoredPosition({0, -370});  // its top edge in view
+    tapKey(Key::DownArrow);
+    EXPECT_EQ(focusName(), "Outside");
+    tapKey(Key::UpArrow);
     shrunk->gameObject().transform().setLocalScale(glm::vec3(1.0f));
     tapKey(Key::UpArrow);
     EXPECT_EQ(focusName(), "Shrunk");
@@ -237,3 +250,18 @@ TEST_F(FocusTest, TheHighlightOutlinesTheFocusedButtonOnlyWhileAPageIsOpen) {
 }
 
 }  // namespace
+
+TEST_F(FocusTest, TheDefaultTakesTheFocusWhenItArrivesUnlessThePlayerMovedIt) {
+    GameObject* p = page("Sliding");
+    button("Other", p, {-200, 0});
+    Button* main = button("Main", p, {200, -700});  // still below the screen
+    auto* scope = p->addComponent<FocusScope>();
+    scope->setDefaultButton(main);
+    EXPECT_EQ(focusName(), "Other");
+    main->gameObject().getComponent<UiRect>()->setAnchoredPosition({200, 0});
+    EXPECT_EQ(focusName(), "Main") << "arrived";
+    tapKey(Key::LeftArrow);
+    EXPECT_EQ(focusName(), "Other");
+    frame();
+    EXPECT_EQ(focusName(), "Other") << "the player's choice stays";
+}
