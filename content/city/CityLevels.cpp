@@ -5,11 +5,12 @@
 #include "content/city/CityParts.h"
 #include "content/city/CityPrefabs.h"
 #include "content/enemies/EnemyPrefabs.h"
+#include "content/enemies/VehiclePrefabs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/enemies/CreatEnemy.h"
-#include "game/enemies/Robot_AI.h"
+#include "game/enemies/JeepController.h"
 #include "game/level/LevelInfo.h"
 #include "game/world/WaypointMover.h"
 
@@ -44,6 +45,7 @@ constexpr std::size_t kMaxGroundPatches = 500;
 constexpr std::size_t kMaxRoutes = 100;
 constexpr std::size_t kMaxRoutePoints = 64;
 constexpr std::size_t kMaxEnemySpawns = 64;
+constexpr std::size_t kMaxSpawners = 200;
 constexpr float kMaxRouteSpeed = 50.0f;  // metres per second
 constexpr int kMaxVariant = 64;          // colour schemes are numbered from 0; -1 keeps the template's
 
@@ -262,6 +264,62 @@ void readSpawns(const json& doc, CityLevelLayout& out, const std::string& label)
     }
 }
 
+// The spawner kinds by the names the level files use (CreatEnemy's kinds; Animal spawners are the
+// arena's "enemySpawns").
+std::optional<CreatEnemy::e_ObjType> spawnerKind(const std::string& name) {
+    using K = CreatEnemy::e_ObjType;
+    static const std::array<std::pair<const char*, K>, 6> kinds = {{{"Soldier", K::Soldier},
+                                                                    {"Tanker", K::Tanker},
+                                                                    {"RocketLauncher", K::RocketLauncher},
+                                                                    {"Drone", K::Drone},
+                                                                    {"Robot", K::Robot},
+                                                                    {"AttackDino", K::AttackDino}}};
+    for (const auto& [n, k] : kinds) {
+        if (name == n) return k;
+    }
+    return std::nullopt;
+}
+
+void readSpawners(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto list = doc.find("spawners");
+    if (list == doc.end()) return;
+    if (!list->is_array()) {
+        engine::logWarn("level", "{}: \"spawners\" is not a list, ignored", label);
+        return;
+    }
+    const std::size_t count = readCount(*list, kMaxSpawners, "spawners", label);
+    for (std::size_t i = 0; i < count; ++i) {
+        const json& e = (*list)[i];
+        const std::string kindName = e.is_object() ? e.value("kind", std::string()) : std::string();
+        const auto kind = spawnerKind(kindName);
+        const auto p = e.is_object() ? readVec3(e.value("position", json())) : std::nullopt;
+        if (!kind || !p || !insideCity(*p)) {
+            engine::logWarn("level",
+                            "{}: spawner {} needs a known \"kind\" (got \"{}\") and a position in the city, skipped",
+                            label, i, kindName);
+            continue;
+        }
+        CitySpawner s;
+        s.kind = *kind;
+        s.position = *p;
+        const auto yaw = e.find("yaw");
+        if (yaw != e.end()) s.yaw = readFloat(*yaw).value_or(0.0f);
+        out.spawners.push_back(s);
+    }
+}
+
+void readMeetingSpot(const json& doc, CityLevelLayout& out, const std::string& label) {
+    const auto meeting = doc.find("meetingSpot");
+    if (meeting == doc.end()) return;
+    const auto spot = readVec3(*meeting);
+    if (spot && insideCity(*spot)) {
+        out.meetingSpot = *spot;
+    } else {
+        engine::logWarn("level",
+                        "{}: \"meetingSpot\" is not a point [x, y, z] in the city; the jeeps meet at the start", label);
+    }
+}
+
 // ---- Looks of the ground patches ----
 
 // A flat patch of the ground: drawn after what stands on it, the highest patch first, so the grass
@@ -362,6 +420,7 @@ void buildPatch(GameObject& streets, const CityGroundPatch& g, const std::vector
 }
 
 void ensurePrefabs() {
+    ensureVehiclePrefabs();
     for (const std::string& name : citySmashableNames()) {
         if (!engine::Resources::has(name)) {
             registerCityPrefabs();
@@ -392,6 +451,8 @@ CityLevelLayout parseCityLevel(std::string_view text, const std::string& label) 
     readGround(doc, out, label);
     readRoutes(doc, out, label);
     readSpawns(doc, out, label);
+    readSpawners(doc, out, label);
+    readMeetingSpot(doc, out, label);
     return out;
 }
 
@@ -445,11 +506,6 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
         o->transform().setLocalEulerAngles({0.0f, p.yaw, 0.0f});
         if (p.scale != 1.0f) o->transform().setLocalScale(vec3(p.scale));
         if (p.variant >= 0) paintCityVariant(*o, p.prefab, p.variant);
-        // The levels' robots are mission targets laid out before the city fought back: armed, the
-        // seven of level 5 wake together near the start and outgun a dinosaur that walks to them.
-        // They chase and can be trampled, but hold their fire until the levels are laid out (and
-        // proven winnable) with armed enemies.
-        if (auto* robot = o->getComponent<Robot_AI>()) robot->HasGun = false;
     }
 
     // Traffic: one car per route, on its first point, heading for the second.
@@ -468,6 +524,14 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
             mover->Loop = true;
         }
     }
+
+    // The defenders' spawn points, and the jeeps' meeting spot.
+    GameObject* defenders = city::group(root, "CitySpawns");
+    for (const CitySpawner& s : layout.spawners) {
+        GameObject* point = city::group(*defenders, "CreatEnemy", s.position, {0.0f, s.yaw, 0.0f});
+        point->addComponent<CreatEnemy>()->m_ObjType = s.kind;
+    }
+    city::group(root, JeepController::kMeetingSpot, layout.meetingSpot.value_or(layout.startPosition));
 
     GameObject* spawns = city::group(root, "Spawns");
     // Each spawn point makes one rival for the level's list; every second one wears guns.

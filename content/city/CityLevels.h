@@ -1,12 +1,13 @@
 #pragma once
 // The 15 city levels as data: where every prefab stands, where the dinosaur starts, the streets,
-// the car routes and the hostile dinosaurs' spawn points in the arena. The layouts are JSON files
-// (content/city/levels/cityNN.json) baked into the binary; bad entries are logged ("level") and
-// skipped.
+// the car routes, the defenders' spawn points and the hostile dinosaurs' spawn points in the arena. The layouts are
+// JSON files (content/city/levels/cityNN.json) baked into the binary; bad entries are logged ("level") and skipped.
 #include "engine/core/GameObject.h"
+#include "game/enemies/CreatEnemy.h"
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ struct CityRoute {
     int variant = 0;
 };
 
+// A spawn point of the city's defenders: a CreatEnemy of `kind` at a position, turned by yaw degrees.
+struct CitySpawner {
+    CreatEnemy::e_ObjType kind = CreatEnemy::e_ObjType::Soldier;
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;
+};
+
 struct CityLevelLayout {
     std::string name;
     std::string theme;
@@ -52,6 +60,10 @@ struct CityLevelLayout {
     std::vector<CityPlacement> placements;
     std::vector<CityGroundPatch> ground;
     std::vector<CityRoute> routes;
+    // Spawn points of soldiers, tanks, rocket launchers, drones and robots in the city.
+    std::vector<CitySpawner> spawners;
+    // The spot the level's jeeps drive to (the object named "Dino_OLD"); the start when absent.
+    std::optional<glm::vec3> meetingSpot;
 };
 
 // The layout of a level, 1-based; out-of-range numbers are clamped to 1..kCityLevels.

@@ -29,6 +29,10 @@ FOOT = {
     "Building_Office": (24.6, 24.6), "Building_Apartment": (22.6, 20.0), "Building_Warehouse": (31.0, 21.0),
     "Building_Shop": (16.6, 15.0), "Building_Crane": (16.5, 14.5),
     "Bush": (3.6, 3.6), "Bench": (3.4, 1.2), "Flowerbed": (6.2, 3.2),
+    # The city's defenders and what lies about near them.
+    "Soldier": (1.6, 1.6), "Jeep": (3.6, 6.4), "Tanker": (6.4, 10.0), "Jeep Launcher": (4.0, 9.0),
+    "Drone": (4.0, 4.0), "TowerGun": (9.0, 9.0), "GunPost": (5.0, 5.0), "wallstatue": (6.0, 6.0),
+    "MailBox": (1.4, 1.0), "Barrel": (1.6, 1.6), "RdxBox": (1.8, 1.8), "EnergyPickup": (1.6, 1.6),
 }
 REQUIRED_PREFABS = {
     "trees": ["Tree_Big", "Tree_Palm"], "containers": ["Home_Container"], "oil": ["OilTanker"],
@@ -301,6 +305,453 @@ FILLERS = {"houses": fill_houses, "towers": fill_towers, "park": fill_park, "pla
            "docks": fill_docks, "industrial": fill_industrial, "market": fill_market}
 
 
+# ---- The city's defenders. ----
+# Units are metres, like the rest of the layout. Wake-up distances of the enemy kinds (how near the
+# dinosaur comes before they move and shoot): soldiers and drones 150, tanks, rocket launchers and
+# robots 180; gun posts open fire by themselves at what they see within 150; tower guns reach 80.
+ARENA = (-90.0, 330.0, 90.0, 510.0)  # the battle area (x0, z0, x1, z1), north of the city
+# Kinds that fire without needing to see the dinosaur and, once awake, never stop: they stand this
+# far from every point of the route to the targets, from the start and from the arena, unless the
+# route goes on to destroy them (the mission robots).
+BLIND_CLEARANCE = {"Robot": 205.0, "Drone": 175.0, "Jeep Launcher": 205.0}
+ROBOT_WAKE = 180.0
+# Per level: soldier groups (two or three each), jeeps, tanks, gun posts, tower guns, drones, rocket
+# launchers, robots that are not mission targets.
+ENEMY_PLAN = {
+    1: (2, 0, 0, 0, 0, 0, 0, 0), 2: (3, 0, 0, 0, 0, 0, 0, 0), 3: (3, 2, 1, 0, 0, 0, 0, 0),
+    4: (4, 2, 2, 1, 0, 0, 0, 0), 5: (4, 2, 2, 1, 0, 2, 0, 0), 6: (5, 3, 2, 1, 0, 2, 0, 2),
+    7: (5, 3, 3, 1, 2, 2, 0, 2), 8: (6, 3, 3, 2, 3, 3, 0, 2), 9: (6, 3, 3, 2, 3, 3, 2, 2),
+    10: (6, 4, 4, 2, 4, 3, 2, 3), 11: (7, 4, 4, 2, 4, 4, 2, 3), 12: (7, 4, 4, 2, 5, 4, 3, 3),
+    13: (8, 4, 5, 3, 5, 4, 3, 4), 14: (8, 5, 5, 3, 6, 4, 3, 4), 15: (9, 5, 6, 3, 6, 5, 4, 4),
+}
+
+
+def arena_distance(x, z):
+    dx = max(ARENA[0] - x, 0.0, x - ARENA[2])
+    dz = max(ARENA[1] - z, 0.0, z - ARENA[3])
+    return math.hypot(dx, dz)
+
+
+def mission_tag(L, kind):
+    """The tag a player (and the route scenario) walks to for a mission kind."""
+    if kind != "trees":
+        return REQUIRED_PREFABS[kind][0]
+    counts = {t: sum(1 for p in L.placements if p["prefab"] == t) for t in ("Tree_Big", "Tree_Palm")}
+    return max(counts, key=lambda t: (counts[t], t))
+
+
+RUN_IN = 120.0  # metres of road a player runs along to meet a group of robots
+RUN_SPEED = 50.0  # metres per second: the dinosaur's run with the RUN button held
+
+
+class RobotGroup:
+    def __init__(self, x, z, yaw):
+        self.x, self.z, self.yaw = x, z, yaw
+        self.along = (0.0, 1.0) if yaw in (0.0, 180.0) else (1.0, 0.0)
+        self.robots = []  # (x, z)
+
+
+def simulate_route(L, n, start, groups, extra_robots):
+    """The way a player takes: the mission robots first, a pair at a time, each pair met by
+    running along its road from RUN_IN metres out (every robot woken is destroyed: awake, robots
+    fire until they fall); then each other target kind, nearest first (a hop to it and a walk into
+    it, the walk starting where no building is in the way). Returns the scenario's commands and the points the dinosaur passes (x, z)."""
+    sx, sz = start
+    pos = (sx, sz)
+    points = [(sx, sz)]
+    commands = []
+    need = MISSIONS[n].get("robots", 0)
+    left = list(groups)
+    killed = 0
+    early = False
+    while left:
+        awake = [g for g in left if route_distance(points, g.x, g.z) <= ROBOT_WAKE]
+        if killed >= need and not awake:
+            break
+        g = min(awake or left, key=lambda g: math.hypot(g.x - pos[0], g.z - pos[1]))
+        left.remove(g)
+        # Woken before its run, a pair walks off its road towards the dinosaur and the run misses.
+        early = early or route_distance(points, g.x, g.z) <= ROBOT_WAKE + 25.0
+        # Run in from the side of the road nearer where the dinosaur is (inside the city).
+        ends = []
+        for sign in (-1.0, 1.0):
+            ax, az = g.x + sign * g.along[0] * RUN_IN, g.z + sign * g.along[1] * RUN_IN
+            if abs(ax) < HALF - 8 and abs(az) < HALF - 8:
+                ends.append((math.hypot(ax - pos[0], az - pos[1]), ax, az))
+        _, ax, az = min(ends)
+        dx, dz = (g.x - ax) / RUN_IN, (g.z - az) / RUN_IN
+        yaw = math.degrees(math.atan2(-dz, dx))
+        for k in range(0, int(RUN_IN + 45.0), 10):
+            points.append((ax + dx * k, az + dz * k))
+        pos = points[-1]
+        run = (RUN_IN + 20.0) / RUN_SPEED
+        commands += ["setpos %.1f 8 %.1f %.0f" % (ax, az, yaw), "call DinoController.RunForwardFast 1", "axis Vertical 1",
+                     "wait %.1f" % run, "axis Vertical 0", "call DinoController.RunForwardFast 0"]
+        killed += len(g.robots)
+    for kind in [k for k in MISSIONS[n] if k != "robots"]:
+        tag = mission_tag(L, kind)
+        cands = [tuple(p["position"]) for p in L.placements if p["prefab"] == tag and p["position"][1] == 0.0]
+        here = (pos[0], 0.0, pos[1])
+        # One more than asked: a player who misses one takes the next.
+        for _ in range(MISSIONS[n][kind] + 1):
+            if not cands:
+                break
+            nxt = min(cands, key=lambda c: math.dist(c, here))
+            cands.remove(nxt)
+            here = nxt
+            ax, az = approach(L, nxt[0], nxt[2])
+            yaw = math.degrees(math.atan2(-(nxt[2] - az), nxt[0] - ax))
+            points += [(ax, az), (nxt[0], nxt[2])]
+            commands += ["setpos %.1f 8 %.1f %.0f" % (ax, az, yaw), "axis Vertical 0.5", "wait 2.5",
+                         "axis Vertical 0"]
+        pos = points[-1]
+    return commands, points, left, early
+
+
+APPROACH = 22.0  # metres from a target at which a player starts walking into it
+
+
+def solid_boxes(L):
+    """Footprints the dinosaur cannot walk through (the big buildings), cached per level."""
+    if getattr(L, "solid", None) is None:
+        L.solid = []
+        for p in L.placements:
+            if p["prefab"].startswith("Building_") or p["prefab"] in ("TowerGun", "Fan"):
+                w, d = rot_foot(p["prefab"], p["yaw"])
+                sc = p.get("scale", 1.0)
+                x, z = p["position"][0], p["position"][2]
+                L.solid.append((x - w * sc / 2 - 3.0, z - d * sc / 2 - 3.0, x + w * sc / 2 + 3.0, z + d * sc / 2 + 3.0))
+    return L.solid
+
+
+def approach(L, tx, tz):
+    """Where a player starts the walk into a target: APPROACH metres out, on a line to it that no
+    building stands on, preferably from the nearest road."""
+    dirs = []
+    for x in L.xs:
+        dirs.append((abs(x - tx), (1.0 if x > tx else -1.0, 0.0)))
+    for z in L.zs:
+        dirs.append((abs(z - tz), (0.0, 1.0 if z > tz else -1.0)))
+    dirs.sort()
+    dirs += [(0.0, (math.cos(a), math.sin(a))) for a in [k * math.pi / 4 for k in range(8)]]
+    for _, (dx, dz) in dirs:
+        ax, az = tx + dx * APPROACH, tz + dz * APPROACH
+        if abs(ax) > HALF - 4 or abs(az) > HALF - 4:
+            continue
+        blocked = False
+        for k in range(3, int(APPROACH) + 1, 2):
+            px, pz = tx + dx * k, tz + dz * k
+            if any(a0 < px < a1 and b0 < pz < b1 for (a0, b0, a1, b1) in solid_boxes(L)):
+                blocked = True
+                break
+        if not blocked:
+            return ax, az
+    return tx + APPROACH, tz
+
+
+def route_distance(points, x, z):
+    return min(math.hypot(x - a, z - b) for a, b in points)
+
+
+class Street:
+    """Spots along the roads, kept apart from each other and from the crossings."""
+
+    def __init__(self, L, xs, zs):
+        self.L, self.xs, self.zs = L, xs, zs
+        self.taken = []  # (x, z, radius)
+        self.road_boxes = len(xs) + len(zs) + 1  # the first boxes of the level: roads and the start
+        # The street furniture already stands on the pavements and in the parking lanes.
+        for p in L.placements:
+            if p["prefab"] in ("Vehicle", "StreetLight", "People", "Electric_Boxes"):
+                w, d = FOOT[p["prefab"]]
+                self.taken.append((p["position"][0], p["position"][2], 0.5 * math.hypot(w, d)))
+
+    def spot(self, lane, radius, keep_off_crossings=18.0):
+        """A point `lane` metres off a road's centre line, and the yaw of driving along it."""
+        rng = self.L.rng
+        for _ in range(200):
+            side = rng.choice([-1.0, 1.0])
+            if rng.random() < 0.5:
+                x0 = rng.choice(self.xs)
+                z = rng.uniform(-HALF + 15, HALF - 15)
+                if any(abs(z - zz) < keep_off_crossings for zz in self.zs):
+                    continue
+                x, yaw = x0 + side * lane, (0.0 if side > 0 else 180.0)
+            else:
+                z0 = rng.choice(self.zs)
+                x = rng.uniform(-HALF + 15, HALF - 15)
+                if any(abs(x - xx) < keep_off_crossings for xx in self.xs):
+                    continue
+                z, yaw = z0 + side * lane, (270.0 if side > 0 else 90.0)
+            if self.clear(x, z, radius):
+                return x, z, yaw
+        return None
+
+    def clear(self, x, z, radius):
+        if abs(x) > HALF - 4 or abs(z) > HALF - 4:
+            return False
+        if any(math.hypot(x - a, z - b) < radius + r for a, b, r in self.taken):
+            return False
+        # Off the lots' buildings (the road strips themselves are where these stand).
+        for (a0, b0, a1, b1) in self.L.boxes[self.road_boxes:]:
+            if a0 - radius < x < a1 + radius and b0 - radius < z < b1 + radius:
+                return False
+        return True
+
+    def take(self, x, z, radius):
+        self.taken.append((x, z, radius))
+
+
+def place_mission_robots(L, n, street, start):
+    """Mission robots stand in threes on the roads, each group out of the others' and the start's
+    wake-up reach, so a player meets them a group at a time."""
+    need = MISSIONS[n].get("robots", 0)
+    if not need:
+        return []
+    total = math.ceil(need * 1.5)
+    sizes = [3] * (total // 3) + ([total % 3] if total % 3 else [])
+    sx, sz = start
+    groups = []
+    for size in sizes:
+        for attempt in range(4000):
+            s = street.spot(4.0, 6.0)
+            if not s:
+                continue
+            x, z, yaw = s
+            r = math.hypot(x - sx, z - sz)
+            if not (200.0 <= r <= (280.0 if attempt < 2500 else 340.0)) or arena_distance(x, z) < 205.0:
+                continue
+            if any(math.hypot(x - g.x, z - g.z) < 225.0 for g in groups):
+                continue
+            g = RobotGroup(x, z, yaw)
+            groups.append(g)
+            for k in range(size):
+                off = (k - (size - 1) / 2) * 7.0
+                px, pz = x + g.along[0] * off, z + g.along[1] * off
+                L.put("Robot", px, pz, yaw + 180.0, variant=L.rng.randrange(6), check=False)
+                street.take(px, pz, 3.0)
+                g.robots.append((px, pz))
+            break
+    return groups
+
+
+def place_enemies(L, n, xs, zs, start):
+    sx, sz = start
+    L.xs, L.zs = xs, zs
+    L.solid = None
+    rng = L.rng
+    street = Street(L, xs, zs)
+    street.take(sx, sz, 30.0)
+    # Mission robots: laid out again until every pair the route leaves stays asleep.
+    need = MISSIONS[n].get("robots", 0)
+    for attempt in range(300):
+        placed, taken = len(L.placements), len(street.taken)
+        robot_groups = place_mission_robots(L, n, street, start)
+        commands, points, unvisited, early = simulate_route(L, n, start, robot_groups, [])
+        count = sum(len(g.robots) for g in robot_groups)
+        asleep = all(route_distance(points, g.x, g.z) > BLIND_CLEARANCE["Robot"] for g in unvisited)
+        if not need or (asleep and not early and count >= math.ceil(need * 1.5)):
+            break
+        del L.placements[placed:]
+        del street.taken[taken:]
+    else:
+        raise SystemExit("city%02d: no layout of the mission robots keeps the unvisited ones asleep" % n)
+    groups, jeeps, tanks, posts, towers, drones, rockets, robots = ENEMY_PLAN[n]
+    spawners = []
+
+    def spawner(kind, x, z, yaw):
+        spawners.append({"kind": kind, "position": [round(x, 2), 0.0, round(z, 2)], "yaw": round(yaw, 1)})
+
+    def barrels_near(x, z, yaw):
+        """A cluster of barrels on the pavement beside an enemy group, for the player to set off."""
+        for _ in range(20):
+            s = street.spot(ROAD_W / 2 + 2.5, 6.5)
+            if not s:
+                continue
+            bx, bz, _ = s
+            if not (8.0 < math.hypot(bx - x, bz - z) < 30.0) or route_distance(points, bx, bz) < 30.0:
+                continue
+            street.take(bx, bz, 6.5)
+            for dx, dz in ((0.0, 0.0), (3.6, 0.6), (1.4, 3.4)):
+                L.put("Barrel", bx + dx, bz + dz, rng.choice([0, 90]), check=False)
+            if n >= 3 and rng.random() < 0.4:
+                L.put("RdxBox", bx - 3.8, bz - 1.4, 0.0, check=False)
+            return
+        # No room on the pavement near the group: the barrels stand in the road beside it.
+        bx, bz = x + 5.0, z + 5.0
+        if route_distance(points, bx, bz) >= 30.0 and street.clear(bx, bz, 6.5):
+            street.take(bx, bz, 6.5)
+            for dx, dz in ((0.0, 0.0), (3.6, 0.6), (1.4, 3.4)):
+                L.put("Barrel", bx + dx, bz + dz, 0.0, check=False)
+
+    def spot_where(lane, radius, ok, tries=600):
+        for _ in range(tries):
+            s = street.spot(lane, radius)
+            if s and ok(*s):
+                street.take(s[0], s[1], radius)
+                return s
+        return None
+
+    # Awake, soldiers and tanks follow the dinosaur and shoot at what they see until they fall, so
+    # the ones a player meets wait near the last targets (an ambush on the way out); the others
+    # guard the districts around.
+    tail = min(3, len(points) - 1)
+    early, late = points[:len(points) - tail], points[len(points) - tail:]
+
+    def ambush(x, z, lo, hi, clearance):
+        return route_distance(early, x, z) > clearance and lo < route_distance(late, x, z) < hi
+
+    # Soldiers: groups on the pavements. Every other group in the later levels comes from spawn
+    # points.
+    near_cap = 1 + n // 5
+    near = 0
+    for g in range(groups):
+        want_near = near < near_cap
+
+        def ok(x, z, yaw, want_near=want_near):
+            if math.hypot(x - sx, z - sz) < 90.0 or arena_distance(x, z) < 150.0:
+                return False
+            return ambush(x, z, 40.0, 140.0, 165.0) if want_near else route_distance(points, x, z) > 170.0
+        s = spot_where(ROAD_W / 2 + 2.0, 6.0, ok)
+        if not s:
+            continue
+        near += 1 if want_near else 0
+        x, z, yaw = s
+        size = 2 + (g + n) % 2
+        along = (0.0, 1.0) if yaw in (0.0, 180.0) else (1.0, 0.0)
+        for k in range(size):
+            off = (k - (size - 1) / 2) * 3.0
+            px, pz = x + along[0] * off, z + along[1] * off
+            if n >= 4 and g % 2 == 1:
+                spawner("Soldier", px, pz, yaw)
+            else:
+                L.put("Soldier", px, pz, yaw, check=False)
+        barrels_near(x, z, yaw)
+
+    # Jeeps race to the meeting spot, a crossing near the start, and harass from there (they never
+    # hurt). The spot is the crossing nearest the start other than its own.
+    crossings = sorted(((x, z) for x in xs for z in zs if math.hypot(x - sx, z - sz) > 20.0),
+                       key=lambda c: math.hypot(c[0] - sx, c[1] - sz))
+    meeting = [float(crossings[0][0]), 0.0, float(crossings[0][1])] if crossings else [sx, 0.0, sz + 60.0]
+    for _ in range(jeeps):
+        spot_where(4.0, 5.0, lambda x, z, yaw: 70.0 < math.hypot(x - sx, z - sz) < 220.0 and
+                   arena_distance(x, z) > 60.0)
+    for x, z, r in street.taken[-jeeps:] if jeeps else []:
+        L.put("Jeep", x, z, rng.choice([0.0, 90.0, 180.0, 270.0]), check=False)
+
+    # Tanks patrol the roads; one in a few may meet the player on the way.
+    near = 0
+    for t in range(tanks):
+        want_near = near < n // 5
+
+        def ok(x, z, yaw, want_near=want_near):
+            if math.hypot(x - sx, z - sz) < 120.0 or arena_distance(x, z) < 190.0:
+                return False
+            return ambush(x, z, 60.0, 160.0, 195.0) if want_near else route_distance(points, x, z) > 195.0
+        s = spot_where(4.0, 8.0, ok)
+        if not s:
+            continue
+        near += 1 if want_near else 0
+        x, z, yaw = s
+        if n >= 6 and t % 3 == 2:
+            spawner("Tanker", x, z, yaw)
+        else:
+            L.put("Tanker", x, z, yaw, check=False)
+        barrels_near(x, z, yaw)
+
+    # Gun posts hold the crossings away from the route (they open fire by themselves).
+    for _ in range(posts):
+        s = spot_where(ROAD_W / 2 + 2.5, 5.5, lambda x, z, yaw: route_distance(points, x, z) > 165.0 and
+                       arena_distance(x, z) > 165.0, tries=400)
+        if s:
+            L.put("GunPost", s[0], s[1], s[2] + 90.0, check=False)
+
+    # Tower guns stand at street corners; one in a few covers a corner on the way.
+    for t in range(towers):
+        want_near = t < n // 7
+        for _ in range(400):
+            x0, z0 = rng.choice(xs), rng.choice(zs)
+            x = x0 + rng.choice([-1.0, 1.0]) * (ROAD_W / 2 + SIDEWALK + 5.0)
+            z = z0 + rng.choice([-1.0, 1.0]) * (ROAD_W / 2 + SIDEWALK + 5.0)
+            near_ok = ambush(x, z, 50.0, 90.0, 95.0) if want_near else route_distance(points, x, z) > 95.0
+            if not near_ok or arena_distance(x, z) < 95.0:
+                continue
+            if not street.clear(x, z, 5.0) or not L.free(x, z, 9.0, 9.0, pad=0.2) and not street.clear(x, z, 5.0):
+                continue
+            street.take(x, z, 6.0)
+            L.put("TowerGun", x, z, 0.0, check=False)
+            break
+
+    # Blind shooters guard the far districts: drones, rocket launchers, robots from spawn points.
+    def far_ok(kind):
+        clearance = BLIND_CLEARANCE[kind]
+        return lambda x, z, yaw: (route_distance(points, x, z) > clearance and arena_distance(x, z) > clearance)
+
+    for _ in range(drones):
+        s = spot_where(ROAD_W / 2 + 2.0, 5.0, far_ok("Drone"))
+        if s:
+            spawner("Drone", *s)
+    for _ in range(rockets):
+        s = spot_where(4.0, 7.0, far_ok("Jeep Launcher"))
+        if s:
+            spawner("RocketLauncher", *s)
+            barrels_near(s[0], s[1], s[2])
+    extra = []
+    for _ in range(robots):
+        s = spot_where(4.0, 5.0, far_ok("Robot"))
+        if not s:
+            continue
+        extra.append((s[0], s[1]))
+        spawner("Robot", *s)
+
+    # Statues at the corners of the crossings, mail boxes on the pavements.
+    for _ in range(2 + n // 3):
+        for _ in range(100):
+            x0, z0 = rng.choice(xs), rng.choice(zs)
+            x = x0 + rng.choice([-1.0, 1.0]) * (ROAD_W / 2 + 3.2)
+            z = z0 + rng.choice([-1.0, 1.0]) * (ROAD_W / 2 + 3.2)
+            if street.clear(x, z, 4.0) and math.hypot(x - sx, z - sz) > 25.0:
+                street.take(x, z, 4.0)
+                L.put("wallstatue", x, z, rng.choice([0.0, 90.0, 180.0, 270.0]), check=False)
+                break
+    for _ in range(3 + n // 2):
+        s = spot_where(ROAD_W / 2 + 2.6, 1.5, lambda x, z, yaw: True, tries=100)
+        if s:
+            L.put("MailBox", s[0], s[1], s[2] + 90.0, check=False)
+
+    # Health on the way in the later levels: an energy pick-up beside the route.
+    for _ in range(n // 5):
+        s = spot_where(ROAD_W / 2 + 2.0, 2.0, lambda x, z, yaw: 15.0 < route_distance(points, x, z) < 50.0,
+                       tries=300)
+        if s:
+            L.put("EnergyPickup", s[0], s[1], 0.0, check=False)
+
+    # What the level holds must not have changed the way to the targets, and nothing that fires
+    # blind may wake on it unless the route destroys it.
+    final_commands, final_points, _, _ = simulate_route(L, n, start, robot_groups, extra)
+    assert final_commands == commands, "city%02d: the route changed" % n
+    visited = {(round(x, 2), round(z, 2)) for g in robot_groups if g not in unvisited for x, z in g.robots}
+    for p in L.placements:
+        clearance = BLIND_CLEARANCE.get(p["prefab"])
+        if (p["position"][0], p["position"][2]) in visited or not clearance:
+            continue
+        if route_distance(final_points, p["position"][0], p["position"][2]) <= clearance - 20.0:
+            raise SystemExit("city%02d: a %s at %s wakes on the route and is not on it" %
+                             (n, p["prefab"], p["position"]))
+    return spawners, meeting, commands
+
+
+def write_routes(path, routes):
+    """The routes as CMake variables for the level scenarios: DINO_CITY_ROUTE_<level> holds one
+    console command a line."""
+    with open(path, "w") as f:
+        f.write("# Generated by content/city/levels/make_levels.py: for each city level, the way a player takes\n")
+        f.write("# to its targets (robots a pair at a time, then the nearest of each kind). Do not edit.\n")
+        for n in sorted(routes):
+            f.write("set(DINO_CITY_ROUTE_%d [=[\n%s]=])\n" % (n, "\n".join(routes[n])))
+
+
+
 def build_level(n):
     name, theme, xs, zs, weights, start = LEVELS[n]
     L = Level(n)
@@ -400,6 +851,8 @@ def build_level(n):
 
     # Make sure every required kind is there 1.5x over (rounded up), within reach of the start.
     for kind, need in MISSIONS[n].items():
+        if kind == "robots":
+            continue  # laid out in groups by place_mission_robots
         target = math.ceil(need * 1.5) + 2
         prefabs = REQUIRED_PREFABS[kind]
 
@@ -429,9 +882,8 @@ def build_level(n):
                 continue
         kept.append(p)
     L.placements = kept
-    # Robots patrol the streets near the start in the later levels.
-    if "robots" not in MISSIONS[n] and n >= 8:
-        L.scatter("Robot", (sx - 150, sz - 100, sx + 150, sz + 200), 2)
+    # The city's defenders, and the route a player takes to the targets past them.
+    spawners, meeting, route = place_enemies(L, n, xs, zs, (sx, sz))
 
     # Hostile dinosaurs wait in the northern part of the arena.
     spawns = []
@@ -449,13 +901,17 @@ def build_level(n):
         "placements": L.placements,
         "routes": L.routes,
         "enemySpawns": spawns,
-    }
+        "spawners": spawners,
+        "meetingSpot": meeting,
+    }, route
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    routes = {}
     for n in range(1, 16):
-        level = build_level(n)
+        level, route = build_level(n)
+        routes[n] = route
         path = os.path.join(here, "city%02d.json" % n)
         with open(path, "w") as f:
             f.write("{\n")
@@ -474,8 +930,11 @@ def main():
         counts = {}
         for p in level["placements"]:
             counts[p["prefab"]] = counts.get(p["prefab"], 0) + 1
+        for sp in level["spawners"]:
+            counts["spawn " + sp["kind"]] = counts.get("spawn " + sp["kind"], 0) + 1
         print("city%02d %-20s %4d placements %s" % (n, level["name"], len(level["placements"]),
                                                    ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
+    write_routes(os.path.join(here, "..", "..", "..", "tests", "gameplay", "city_routes.cmake"), routes)
 
 
 if __name__ == "__main__":

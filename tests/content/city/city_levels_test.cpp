@@ -8,6 +8,9 @@
 #include "content/city/LevelNavBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "game/enemies/CreatEnemy.h"
+#include "game/enemies/JeepController.h"
+#include "game/enemies/Robot_AI.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/LevelInfo.h"
 #include "game/world/WaypointMover.h"
@@ -70,7 +73,16 @@ TEST_P(LevelTable, HoldsItsMissionTargetsWithinReachOfTheStart) {
                 ++count;
                 const glm::vec3 p = o->transform().position();
                 const float reach = glm::length(glm::vec2(p.x - layout.startPosition.x, p.z - layout.startPosition.z));
-                EXPECT_LE(reach, 250.0f) << tag << " at (" << p.x << ", " << p.z << ") is out of reach";
+                if (need.kind == MissionKind::Robots) {
+                    // Armed robots stand in groups beyond their wake-up distance from the start (woken
+                    // together there, their fire would outlast the dinosaur); a running player meets
+                    // them a group at a time.
+                    EXPECT_GT(reach, static_cast<float>(Robot_AI().MakeMoveFromDistance))
+                        << "robot at (" << p.x << ", " << p.z << ") wakes at the start";
+                    EXPECT_LE(reach, 340.0f) << "robot at (" << p.x << ", " << p.z << ") is out of reach";
+                } else {
+                    EXPECT_LE(reach, 250.0f) << tag << " at (" << p.x << ", " << p.z << ") is out of reach";
+                }
                 EXPECT_LE(std::abs(p.x), content::kCityHalfSize);
                 EXPECT_LE(std::abs(p.z), content::kCityHalfSize);
             }
@@ -232,6 +244,16 @@ TEST_F(CityTest, BadLayoutDataIsLoggedAndSkipped) {
          R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "routes": [{"points": [[0,0,0], [20,0,0]],
             "speed": 1e300}]})",
          "speed must be", 0},
+        {"spawner of an unknown kind",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "spawners": [{"kind": "Dragon",
+            "position": [10, 0, 10]}, {"kind": "Soldier", "position": [900, 0, 0]}, {"kind": "Drone"}]})",
+         "spawner 0 needs a known \"kind\" (got \"Dragon\")", 0},
+        {"spawners not a list",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "spawners": {"kind": "Soldier"}})",
+         "\"spawners\" is not a list", 0},
+        {"meeting spot off the city",
+         R"({"start": {"position": [0,0,0], "yaw": 0}, "placements": [], "meetingSpot": [0, 0, 1e9]})",
+         "the jeeps meet at the start", 0},
         {"too many enemy spawns",
          [] {
              std::string spawns;
@@ -256,6 +278,39 @@ TEST_F(CityTest, BadLayoutDataIsLoggedAndSkipped) {
         GameObject* built = engine::Resources::load("Levels/Bad");
         ASSERT_NE(built, nullptr);
         EXPECT_NE(built->getComponent<LevelInfo>(), nullptr);
+    }
+}
+
+// The defenders' spawn points become CreatEnemy objects of their kind, and the jeeps get their
+// meeting spot, in every level that has them.
+TEST_F(CityTest, SpawnersAndTheJeepsMeetingSpotAreBuilt) {
+    const content::CityLevelLayout layout = content::parseCityLevel(
+        R"({"start": {"position": [5, 0, 6], "yaw": 0}, "placements": [], "spawners": [
+            {"kind": "Soldier", "position": [10, 0, 20], "yaw": 90}, {"kind": "RocketLauncher", "position": [-30, 0, 40]},
+            {"kind": "Robot", "position": [50, 0, -60], "yaw": 180}], "meetingSpot": [40, 0, 44]})",
+        "test");
+    ASSERT_EQ(layout.spawners.size(), 3u);
+    engine::Resources::define("Levels/Spawners",
+                              [&layout](GameObject& root) { content::buildCityLevelContent(root, layout); });
+    GameObject* root = engine::Resources::load("Levels/Spawners");
+    ASSERT_NE(root, nullptr);
+    std::vector<CreatEnemy*> spawners;
+    GameObject* meeting = nullptr;
+    citytest::forEachInTree(*root, [&](GameObject& o) {
+        if (auto* c = o.getComponent<CreatEnemy>()) spawners.push_back(c);
+        if (o.name() == JeepController::kMeetingSpot) meeting = &o;
+    });
+    ASSERT_EQ(spawners.size(), 3u);
+    EXPECT_EQ(spawners[1]->m_ObjType, CreatEnemy::e_ObjType::RocketLauncher);
+    EXPECT_EQ(spawners[2]->m_ObjType, CreatEnemy::e_ObjType::Robot);
+    EXPECT_NEAR(spawners[0]->transform().position().z, 20.0f, 1e-4f);
+    EXPECT_NEAR(spawners[2]->transform().eulerAngles().y, 180.0f, 0.01f);
+    ASSERT_NE(meeting, nullptr);
+    EXPECT_NEAR(meeting->transform().position().x, 40.0f, 1e-4f);
+
+    // Every built-in level has one, and the jeeps it holds drive there.
+    for (int level = 1; level <= content::kCityLevels; ++level) {
+        EXPECT_TRUE(content::cityLevelLayout(level).meetingSpot.has_value()) << level;
     }
 }
 
