@@ -5,6 +5,7 @@
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
+#include "game/enemies/EnemyFire.h"
 #include "game/enemies/projectiles/BulletType.h"
 #include "game/enemies/projectiles/MyBullet.h"
 #include "game/level/CityTaskScript.h"
@@ -46,10 +47,6 @@ const char* AttackDino::stateName(e_AnimState s) {
     return "Idle";
 }
 
-engine::GameObject* AttackDino::player() {
-    return DinoController::myScript ? &DinoController::myScript->gameObject() : nullptr;
-}
-
 void AttackDino::start() {
     m_AnimState = e_AnimState::Idle;
     mf_Health = mf_MainHealth;
@@ -64,7 +61,7 @@ void AttackDino::start() {
 
 void AttackDino::update() {
     if (!PlayArea::mYScript || !PlayArea::mYScript->Is_GameStarted) return;
-    engine::GameObject* target = player();
+    engine::GameObject* target = enemyfire::player();
     if (!target || !m_Agent || !m_Agent->enabled()) return;
     const glm::vec3 here = transform().position();
     const glm::vec3 there = target->transform().position();
@@ -161,22 +158,8 @@ void AttackDino::ShootwithDelay() {
     invokeRepeating(&AttackDino::Shoot, 1.0f, 3.0f);
 }
 
-bool AttackDino::launchEnemyBullet(int index, const engine::GameObject& firePoint) {
-    engine::GameObject* pool = BulletType::mee && BulletType::mee->AllBullets_Ai
-                                   ? BulletType::mee->AllBullets_Ai.get()
-                                   : engine::GameObject::findAny(kEnemyBulletPool);
-    if (!pool || index < 0 || static_cast<std::size_t>(index) >= pool->childCount()) return false;
-    engine::GameObject* bullet = pool->child(static_cast<std::size_t>(index));
-    if (!bullet) return false;
-    bullet->transform().setPosition(firePoint.transform().position());
-    bullet->transform().setRotation(firePoint.transform().rotation());
-    if (auto* shot = bullet->getComponent<MyBullet>()) shot->canMove = true;
-    bullet->setActive(true);
-    return true;
-}
-
 void AttackDino::Shoot() {
-    engine::GameObject* target = player();
+    engine::GameObject* target = enemyfire::player();
     if (!target) return;
     const glm::vec3 there = target->transform().position();
     glm::quat facing{1.0f, 0.0f, 0.0f, 0.0f};
@@ -192,8 +175,8 @@ void AttackDino::Shoot() {
         if (flash) flash->play();
     }
     if (mt_FirePos.size() >= 2 && mt_FirePos[0] && mt_FirePos[1]) {
-        launchEnemyBullet(BulletCount, *mt_FirePos[0]);
-        launchEnemyBullet(BulletCount - 1, *mt_FirePos[1]);
+        enemyfire::launchPooledBullet(BulletCount, *mt_FirePos[0]);
+        enemyfire::launchPooledBullet(BulletCount - 1, *mt_FirePos[1]);
     }
     if (DinoController::myScript) DinoController::myScript->ApplyDamagetoDino(kGunPairDamage);
 }

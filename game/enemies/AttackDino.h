@@ -31,8 +31,6 @@ public:
     static constexpr float kRemoveDelay = 7.0f;
     // Score of a kill.
     static constexpr int kKillPoints = 100;
-    // Name of the enemy bullet pool object, looked up when the level publishes no pools.
-    static constexpr const char* kEnemyBulletPool = "AllBullets_Ai";
 
     e_AnimState m_AnimState = e_AnimState::Idle;
     e_DinoBehavior m_DinoBehavior = e_DinoBehavior::AttackPlayerDino;
@@ -90,10 +88,6 @@ private:
     void rebind();
     // Sets a trigger unless its state is already playing (a stale trigger would win a later fade).
     void fire(const char* trigger);
-    // The player's dinosaur, or null.
-    static engine::GameObject* player();
-    // Launches pooled enemy bullet `index` from a fire point; false when the pool has no such bullet.
-    static bool launchEnemyBullet(int index, const engine::GameObject& firePoint);
 
     bool m_hasTarget = false;
     glm::vec3 m_lastTarget{0.0f};

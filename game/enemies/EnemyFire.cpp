@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyFire.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
@@ -38,9 +40,16 @@ bool launchPooledBullet(int index, const engine::GameObject& firePoint) {
     engine::GameObject* pool = BulletType::mee && BulletType::mee->AllBullets_Ai
                                    ? BulletType::mee->AllBullets_Ai.get()
                                    : engine::GameObject::findAny(kEnemyBulletPool);
-    if (!pool || index < 0 || static_cast<std::size_t>(index) >= pool->childCount()) return false;
-    engine::GameObject* bullet = pool->child(static_cast<std::size_t>(index));
-    if (!bullet) return false;
+    if (!pool) {
+        engine::logWarn("enemies", "{}: no enemy bullet pool in the level; the shot shows no bullet", firePoint.name());
+        return false;
+    }
+    engine::GameObject* bullet = index >= 0 ? pool->child(static_cast<std::size_t>(index)) : nullptr;
+    if (!bullet) {
+        engine::logWarn("enemies", "{}: the enemy pool has no bullet {} (it holds {}); the shot shows no bullet",
+                        firePoint.name(), index, pool->childCount());
+        return false;
+    }
     bullet->transform().setPosition(firePoint.transform().position());
     bullet->transform().setRotation(firePoint.transform().rotation());
     if (auto* shot = bullet->getComponent<MyBullet>()) shot->canMove = true;
@@ -48,12 +57,28 @@ bool launchPooledBullet(int index, const engine::GameObject& firePoint) {
     return true;
 }
 
+void castSight(const engine::GameObject& firePoint, float maxDistance, bool& visible, glm::vec3& origin,
+               glm::vec3& direction) {
+    origin = firePoint.transform().position();
+    direction = firePoint.transform().forward();
+    engine::RaycastHit hit;
+    if (maxDistance > 0.0f && engine::Physics::raycast(origin, direction, maxDistance, hit) && hit.gameObject) {
+        visible = hit.gameObject->name() == kDinoColliderName;
+    }
+}
+
+float hurtDino(float amount) {
+    DinoController* dino = DinoController::myScript;
+    if (!dino || !dino->MainDino_player) return 1.0f;
+    dino->MainDino_player->DinoHealth -= amount;
+    return dino->RefreshHealthBar();
+}
+
 void strikeDinosaur(float damage) {
     DinoController* dino = DinoController::myScript;
     if (!dino || !dino->MainDino_player) return;
     if (PlayArea::mYScript) PlayArea::mYScript->Call_BloodEffect();
-    dino->MainDino_player->DinoHealth -= damage;
-    if (dino->RefreshHealthBar() <= 0.0f && PlayArea::mYScript) PlayArea::mYScript->makeFailForce();
+    if (hurtDino(damage) <= 0.0f && PlayArea::mYScript) PlayArea::mYScript->makeFailForce();
 }
 
 float distanceLeft(const engine::NavAgent* agent, bool destinationGiven, const glm::vec3& from,

@@ -1,7 +1,8 @@
 #pragma once
-// What the city's troops share when they shoot at the player's dinosaur: the pooled enemy bullets
-// (the shot a player sees; it never carries the damage), the direct hit on the dinosaur's health,
-// and how far an enemy still has to walk to it.
+// What the city's enemies share when they shoot at the player's dinosaur: the pooled enemy bullets
+// (the shot a player sees; it never carries the damage), the sight ray that must meet the
+// dinosaur's collider, the direct hit on the dinosaur's health, when hits must wait, and how far an
+// enemy still has to walk to it. Each gun takes its damage in its own timed step.
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 
@@ -11,6 +12,8 @@ namespace enemyfire {
 
 // Name of the enemy bullet pool object, looked up when the level publishes no pools.
 inline constexpr const char* kEnemyBulletPool = "AllBullets_Ai";
+// Name of the dinosaur's main collider object: a sight ray must hit exactly this to see it.
+inline constexpr const char* kDinoColliderName = "Dino";
 
 // The player dinosaur's object (the controller singleton's), or null.
 engine::GameObject* player();
@@ -23,9 +26,20 @@ bool levelWon();
 // Hits on the dinosaur wait: a mission stage is completing, the level has failed or is won.
 bool damageHeld();
 
-// Launches pooled enemy bullet `index` from `firePoint` (its position and rotation). False when the
-// pool has no such bullet.
+// Launches pooled enemy bullet `index` from `firePoint` (its position and rotation); a bullet still
+// in flight is simply moved there. False, with a log line, when the pool has no such bullet.
 bool launchPooledBullet(int index, const engine::GameObject& firePoint);
+
+// One sight ray from `firePoint` along its forward axis, at most `maxDistance` units. Records the
+// ray's origin and direction; when it hits a solid collider, `visible` becomes whether that is the
+// dinosaur's collider. A ray that hits nothing leaves `visible` as it was.
+void castSight(const engine::GameObject& firePoint, float maxDistance, bool& visible, glm::vec3& origin,
+               glm::vec3& direction);
+
+// A hit that bypasses the shield: `amount` health off the dinosaur, the health bar refreshed.
+// Returns the bar's fill afterwards (1 when there is no dinosaur). What an empty bar does is the
+// caller's.
+float hurtDino(float amount);
 
 // A direct hit that never asks the shield: the blood overlay flashes, `damage` health goes, the bar
 // shows what is left, and an empty bar fails the level.

@@ -5,7 +5,7 @@
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
-#include "game/enemies/EnemyShots.h"
+#include "game/enemies/EnemyFire.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/LevelMissionpage.h"
 #include "game/level/PlayArea.h"
@@ -38,7 +38,7 @@ void TanksAi::start() {
     invoke(&TanksAi::Settarget, 1.0f);
 }
 
-void TanksAi::Settarget() { TargetPos = enemyshots::playerDino(); }
+void TanksAi::Settarget() { TargetPos = enemyfire::player(); }
 
 void TanksAi::update() {
     if (LevelMissionpage::gameStarted && (AutoStart || IsFixedPostion) && runOnce) {
@@ -51,7 +51,7 @@ void TanksAi::update() {
         if (!IsBlasted) aim();
     }
     if (!StartedFollowing) {
-        engine::GameObject* dino = enemyshots::playerDino();
+        engine::GameObject* dino = enemyfire::player();
         if (dino && glm::length(dino->transform().position() - transform().position()) <=
                         static_cast<float>(MakeMoveFromDistance)) {
             StartedFollowing = true;
@@ -85,8 +85,8 @@ void TanksAi::aim() {
 
 void TanksAi::refreshSight() {
     if (!HasGun || !firepoint) return;
-    enemyshots::castSight(*firepoint, static_cast<float>(MakeMoveFromDistance - kSightShortfall), DinoVisible,
-                          targetPosition, direction);
+    enemyfire::castSight(*firepoint, static_cast<float>(MakeMoveFromDistance - kSightShortfall), DinoVisible,
+                         targetPosition, direction);
 }
 
 void TanksAi::StartFollowing() {
@@ -107,7 +107,7 @@ void TanksAi::shotNow() {
         cancelInvoke(&TanksAi::Settarget);
         return;
     }
-    if (!HasGun || enemyshots::playHalted()) return;
+    if (!HasGun || enemyfire::damageHeld()) return;
     if (!IsRocketLauncher) {
         refreshSight();
         if (!DinoVisible) return;
@@ -116,7 +116,7 @@ void TanksAi::shotNow() {
         // A line a shot from every gun in the street: debug level, so the log stays readable.
         engine::logDebug("enemies", "---- Shooting");
         if (BulletCount > 20) BulletCount = 0;
-        if (firepoint) enemyshots::launchBullet(BulletCount, *firepoint);
+        if (firepoint) enemyfire::launchPooledBullet(BulletCount, *firepoint);
         ++BulletCount;
         invoke(&TanksAi::ShotDino, kDamageDelay);
         return;
@@ -125,15 +125,13 @@ void TanksAi::shotNow() {
     if (BulletCount > 9) BulletCount = 0;
     if (fireEffect) fireEffect->play();
     if (Sound_Shot) Sound_Shot->play();
-    if (firepoint) enemyshots::launchBullet(BulletCount, *firepoint);
+    if (firepoint) enemyfire::launchPooledBullet(BulletCount, *firepoint);
     invoke(&TanksAi::ShotDino, kDamageDelay);
 }
 
 void TanksAi::ShotDino() {
-    if (!HasGun || enemyshots::playHalted()) return;
-    PlayArea* flow = PlayArea::mYScript;
-    if (flow) flow->Call_BloodEffect();
-    if (enemyshots::hurtDino(DamagePercent) <= 0.0f && flow) flow->makeFailForce();
+    if (!HasGun || enemyfire::damageHeld()) return;
+    enemyfire::strikeDinosaur(DamagePercent);
 }
 
 float TanksAi::healthFill() const { return TankMainHealth > 0.0f ? TankHealth / TankMainHealth : 0.0f; }

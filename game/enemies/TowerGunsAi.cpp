@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
-#include "game/enemies/EnemyShots.h"
+#include "game/enemies/EnemyFire.h"
 #include "game/level/PlayArea.h"
 
 void TowerGunsAi::start() { invokeRepeating(&TowerGunsAi::shotNow, kFirstShot, kShootRate); }
 
 void TowerGunsAi::update() {
-    engine::GameObject* dino = enemyshots::playerDino();
+    engine::GameObject* dino = enemyfire::player();
     if (!dino) return;
     const glm::vec3 there = dino->transform().position();
     transform().lookAt(there + glm::vec3(0.0f, kAimHeight, 0.0f));
@@ -21,17 +21,17 @@ void TowerGunsAi::update() {
 }
 
 void TowerGunsAi::refreshSight() {
-    if (firepoint) enemyshots::castSight(*firepoint, kRange, DinoVisible, targetPosition, direction);
+    if (firepoint) enemyfire::castSight(*firepoint, kRange, DinoVisible, targetPosition, direction);
 }
 
 void TowerGunsAi::shotNow() {
-    if (!StartShooting || enemyshots::playHalted()) return;
+    if (!StartShooting || enemyfire::damageHeld()) return;
     refreshSight();
     if (!DinoVisible) return;
     if (fireEffect) fireEffect->play();
     if (Sound_Shot) Sound_Shot->play();
     if (BulletCount > 20) BulletCount = 0;
-    if (firepoint) enemyshots::launchBullet(BulletCount, *firepoint);
+    if (firepoint) enemyfire::launchPooledBullet(BulletCount, *firepoint);
     ++BulletCount;
     invoke(&TowerGunsAi::ShotDino, kDamageDelay);
 }
@@ -39,8 +39,8 @@ void TowerGunsAi::shotNow() {
 void TowerGunsAi::ShotDino() {
     // A dinosaur that got behind cover in the half second is not hit.
     if (StartShooting) refreshSight();
-    if (!DinoVisible || enemyshots::playHalted()) return;
-    if (enemyshots::hurtDino(DamagePercent) <= 0.0f && PlayArea::mYScript) PlayArea::mYScript->makeFailForce();
+    if (!DinoVisible || enemyfire::damageHeld()) return;
+    if (enemyfire::hurtDino(DamagePercent) <= 0.0f && PlayArea::mYScript) PlayArea::mYScript->makeFailForce();
 }
 
 void TowerGunsAi::RecieveDamage() {

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/dino/DinoCollider.h"
 #include "game/enemies/DamageReceiver.h"
-#include "game/enemies/EnemyShots.h"
+#include "game/enemies/EnemyFire.h"
 #include "game/level/PlayArea.h"
 
 void BarrelBlast::MakeBlast() {
@@ -47,7 +47,7 @@ void BarrelBlast::onTriggerEnter(engine::Collider& other) {
 
 void BarrelBlast::ShotDino() {
     if (PlayArea::IsIn_missionComplete) return;
-    if (enemyshots::hurtDino(static_cast<float>(DamagePercent) * 0.5f) <= 0.0f && PlayArea::mYScript) {
+    if (enemyfire::hurtDino(static_cast<float>(DamagePercent) * 0.5f) <= 0.0f && PlayArea::mYScript) {
         PlayArea::mYScript->invoke(&PlayArea::makeFailForce, kFailDelay);
     }
 }
