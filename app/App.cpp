@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiConsole.h"
 #include "engine/ui/UiSystem.h"
+#include "game/services/XMLReader.h"
 
 #include <SDL.h>
 
@@ -54,6 +55,7 @@ bool App::init() {
 
     m_engine = std::make_unique<engine::Engine>();
     m_windowed = !m_options.headless;
+    XMLReader::ConfigUrlOption = m_options.configUrl;  // this run only; the saved setting otherwise
     content::registerContent();
     // Checked before a window opens, so a mistyped name costs one line and no start-up.
     const std::string first = m_options.scene.empty() ? content::firstScene() : m_options.scene;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/CallbacksController.h"
 #include "game/services/LocalPushService.h"
 #include "game/state/MyGameprefs.h"
 
@@ -210,14 +212,27 @@ void NotificationController::HandleNotificationOpened(const PushMessage& message
     if (m_push.service) m_push.service->clearAll();
 }
 
-int NotificationController::gameCategory() const { return 2; }
+int NotificationController::gameCategory() const {
+    return static_cast<int>(AdManager::instance ? AdManager::instance->Game_Category : GameCategory::Action);
+}
 
 void NotificationController::grantCoins(int coins) {
+    if (CallbacksController::instance) {
+        CallbacksController::instance->AddCoins(coins, RewardDescType::WatchVideo, RewardType::Coins);
+        return;
+    }
+    // A scene without the reward handler (no start-up scene): the coins still reach the balance.
     MyGameprefs::addCoins(coins);
+    engine::logInfo("push", "granted {} coins", coins);
     showToast(std::to_string(coins) + " coins added");
 }
 
-void NotificationController::showToast(const std::string& text) { engine::logInfo("push", "toast: {}", text); }
+void NotificationController::showToast(const std::string& text) {
+    if (AdManager::instance)
+        AdManager::instance->ShowToast(text);
+    else
+        engine::logInfo("push", "message: {}", text);
+}
 
 void NotificationController::reflect(engine::FieldVisitor& v) {
     Component::reflect(v);

@@ -216,7 +216,7 @@ TEST(PushDates, TheUniversalFullPatternReadsBack) {
 // saved, and after it was saved but before the message was marked done. The next launch must end
 // with the reward granted exactly once either way.
 TEST(NotificationKill, ACoinRewardSurvivesAKillExactlyOnce) {
-    for (const char* killAt : {"coinsValue=", "coins added"}) {
+    for (const char* killAt : {"coinsValue=", "granted 200 coins"}) {
         SCOPED_TRACE(killAt);
         char pattern[] = "/tmp/dino-push-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
