@@ -373,6 +373,24 @@ void PhysicsWorld::wakeAround(btCollisionObject& object) {
     m_broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, wake);
 }
 
+void PhysicsWorld::wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax) {
+    if (m_destroying || !object.getBroadphaseHandle()) return;
+    WakeCallback wake;
+    const btBroadphaseProxy* handle = object.getBroadphaseHandle();
+    btVector3 lo = handle->m_aabbMin, hi = handle->m_aabbMax;
+    lo.setMin(alsoMin);
+    hi.setMax(alsoMax);
+    // A small step: one query over both boxes. A jump (a teleport): each box on its own, so the
+    // bodies in between are left asleep.
+    const btVector3 grown = (hi - lo) - (handle->m_aabbMax - handle->m_aabbMin);
+    if (grown.x() < 1.0f && grown.y() < 1.0f && grown.z() < 1.0f) {
+        m_broadphase->aabbTest(lo, hi, wake);
+        return;
+    }
+    m_broadphase->aabbTest(alsoMin, alsoMax, wake);
+    m_broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, wake);
+}
+
 void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     glm::vec3 linear = rb.m_velocity;
     glm::vec3 angular = rb.m_angularVelocity;
@@ -549,11 +567,18 @@ void PhysicsWorld::syncTransforms() {
         }
         if (c->m_object) {
             // Wake what rested on it at the old place and what it lands on at the new one.
-            if (!c->m_isTrigger) wakeAround(*c->m_object);
+            // Wake what rested on it at the old place and what it lands on at the new one: one
+            // broadphase query over both boxes (a street of walkers moves hundreds of these a frame).
+            btVector3 oldMin(0, 0, 0), oldMax(0, 0, 0);
+            const bool wake = !c->m_isTrigger && c->m_object->getBroadphaseHandle();
+            if (wake) {
+                oldMin = c->m_object->getBroadphaseHandle()->m_aabbMin;
+                oldMax = c->m_object->getBroadphaseHandle()->m_aabbMax;
+            }
             const glm::quat rot = t.rotation();
             c->m_object->setWorldTransform(btTransform(toBt(rot), toBt(t.position() + rot * (c->m_center * scale))));
             m_world->updateSingleAabb(c->m_object.get());
-            if (!c->m_isTrigger) wakeAround(*c->m_object);
+            if (wake) wakeAround(*c->m_object, oldMin, oldMax);
         } else if (c->m_inCompound && c->m_body && &c->gameObject() != &c->m_body->gameObject()) {
             // A child collider moved relative to its body (code or animation): reshape the body.
             const Transform& bt = c->m_body->transform();

@@ -30,6 +30,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btCollisionObject;
+class btVector3;
 class btOverlapFilterCallback;
 
 namespace engine {
@@ -149,6 +150,8 @@ private:
     void dropPair(const Collider& a, const Collider& b);
     bool isTouching(const Collider& a, const Collider& b) const;
     void wakeAround(btCollisionObject& object);
+    // The same over the object's box and another (where it stood before it moved).
+    void wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax);
     static bool pairLess(const PairRecord& x, const PairRecord& y);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
