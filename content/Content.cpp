@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/city/CityPopulation.h"
 #include "content/city/CityPrefabs.h"
 #include "content/enemies/VehiclePrefabs.h"
 #include "content/forest/ForestScene.h"
@@ -15,6 +16,7 @@ namespace content {
 
 void registerContent() {
     registerGameStatics();
+    registerPopulationStatics();
     registerGameConsoleCommands();
     registerCityPrefabs();
     registerVehiclePrefabs();

@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/city/CityEnvironment.h"
 #include "content/city/CityParts.h"
+#include "content/city/CityPopulation.h"
 #include "content/city/CityPrefabs.h"
 #include "content/enemies/EnemyPrefabs.h"
 #include "content/enemies/VehiclePrefabs.h"
@@ -532,6 +533,8 @@ void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
         point->addComponent<CreatEnemy>()->m_ObjType = s.kind;
     }
     city::group(root, JeepController::kMeetingSpot, layout.meetingSpot.value_or(layout.startPosition));
+
+    addCityPopulation(root, layout);
 
     GameObject* spawns = city::group(root, "Spawns");
     // Each spawn point makes one rival for the level's list; every second one wears guns.

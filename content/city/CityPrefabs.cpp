@@ -297,6 +297,12 @@ void buildPerson(GameObject& root) {
     sm->addState("Die", die);
     sm->addBool("Walking");
     sm->addTrigger("DieAnim");
+    // A respawner brings a smashed person back on its feet.
+    sm->addTrigger("CurrentAnimationtrig");
+    sm->addTransition({.from = "Die",
+                       .to = "Idle",
+                       .conditions = {engine::AnimCondition::trigger("CurrentAnimationtrig")},
+                       .fadeDuration = 0.1f});
     sm->addTransition({.from = engine::StateMachine::kAnyState,
                        .to = "Die",
                        .conditions = {engine::AnimCondition::trigger("DieAnim")},

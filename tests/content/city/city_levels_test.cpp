@@ -177,7 +177,8 @@ TEST_F(CityTest, RouteCarsDriveTheirLoop) {
     GameObject* level = nullptr;
     loadScene([&](engine::Scene&) { level = GameObject::instantiate(*content::cityLevelTemplate(2)); });
     std::vector<WaypointMover*> movers = level->getComponentsInChildren<WaypointMover>();
-    ASSERT_EQ(movers.size(), layout.routes.size());
+    // The layout's car of each route comes first; the population adds more behind them.
+    ASSERT_GE(movers.size(), layout.routes.size());
     WaypointMover* m = movers.front();
     EXPECT_EQ(m->gameObject().tag(), "Vehicle");
     const glm::vec3 before = m->transform().position();
