@@ -184,7 +184,10 @@ void DinoController::update() {
         Is_Jump = true;
     }
     if (!anythingHeld() && !Is_Attack && m_ANim) m_ANim->crossFade("IdleNew", 0.5f);
-    if (Input::getButtonDown("Jump")) Is_Jump = true;
+    // The named "Jump" button (gamepad A, or anything else bound to it) jumps as the JUMP button does.
+    // Only setting Is_Jump here would leave it set with no JumpFalse to come, refusing every later
+    // jump of the level after one press of the pad's A.
+    if (Input::getButtonDown("Jump")) JumpFromButton();
     if (_canRunFast || Input::getKey(Key::M)) {
         if (m_ANim) m_ANim->setSpeed("RunNew", 1.5f);
         transform().translate(Forward_speed * 3.5f * MoveDir * dt, engine::Transform::Space::World);
