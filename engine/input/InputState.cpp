@@ -182,6 +182,7 @@ void InputState::handleEvent(const SDL_Event& event) {
                             SDL_GameControllerName(*it) ? SDL_GameControllerName(*it) : "?");
                     SDL_GameControllerClose(*it);
                     m_controllers.erase(it);
+                    ++m_gamepadsRemoved;
                     break;
                 }
             }

@@ -207,6 +207,9 @@ public:
 
     // Gamepads open now (plugged in and known to SDL's mapping database).
     int gamepadCount() const { return static_cast<int>(m_controllers.size()); }
+    // How many open gamepads have been pulled out since start-up (game code compares it with the
+    // count it saw last, e.g. to pause when the player's pad goes away).
+    int gamepadsRemoved() const { return m_gamepadsRemoved; }
     // A gamepad axis (SDL_GameControllerAxis) as last reported, -1..1 (sticks: down is positive;
     // triggers 0..1); 0 for an unknown axis or with no pad.
     float gamepadAxis(int axis) const {
@@ -299,6 +302,7 @@ private:
     PointerListenerId m_nextListenerId = 1;
 
     std::vector<SDL_GameController*> m_controllers;
+    int m_gamepadsRemoved = 0;
     std::function<glm::ivec2()> m_screenSize;
     bool m_smoothKeys = true;
     HookId m_hook = 0;

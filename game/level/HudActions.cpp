@@ -65,7 +65,10 @@ void HudActions::tap(const char* name) {
     Input::setVirtualButton(name, false);
 }
 
-void HudActions::awake() { bindInputs(); }
+void HudActions::awake() {
+    bindInputs();
+    m_padsRemovedSeen = Input::state().gamepadsRemoved();
+}
 
 bool HudActions::shown(const engine::Ref<engine::GameObject>& control) const {
     // A control that was never wired (or is gone) does not hold its action back.
@@ -78,21 +81,31 @@ void HudActions::update() {
     const bool pageOpen = nav.activeScope() != nullptr;
     const bool tookByPage = nav.tookInputThisFrame();
 
+    GameTimerHandler* timer = GameTimerHandler::myScript;
+    const bool canPause =
+        flow && !pageOpen && engine::Time::timeScale() > 0.0f && !(timer && timer->Is_LevelFail) && shown(PauseControl);
+    const int padsRemoved = Input::state().gamepadsRemoved();
+    if (padsRemoved != m_padsRemovedSeen) {
+        m_padsRemovedSeen = padsRemoved;
+        if (canPause) {
+            flow->PauseClick();
+            return;
+        }
+    }
+
     // Pause: from play it opens the pause page; on the pause page the same button resumes (Escape
     // there is the page's own back action, already taken above by the focus).
     if (Input::getButtonDown("Pause") && !tookByPage && flow) {
-        GameTimerHandler* timer = GameTimerHandler::myScript;
         if (isActive(flow->PausePage)) {
             flow->PauseOut();
-        } else if (!pageOpen && engine::Time::timeScale() > 0.0f && !(timer && timer->Is_LevelFail) &&
-                   shown(PauseControl)) {
+        } else if (canPause) {
             flow->PauseClick();
         }
         return;
     }
 
     DinoController* dino = DinoController::myScript;
-    const bool playing = !pageOpen && !(GameTimerHandler::myScript && GameTimerHandler::myScript->Is_LevelFail);
+    const bool playing = !pageOpen && !(timer && timer->Is_LevelFail);
 
     const bool run = playing && Input::getButton("RunFast") && shown(RunControl);
     if (run != m_running) {

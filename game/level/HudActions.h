@@ -17,7 +17,8 @@
 // An action works only while its on-screen control is shown (fire once the guns are on, flame when
 // the flamer is owned) and never while a page holds the focus (help, brief, pause, pop-ups): those
 // pages take the keys. Pause also resumes from the pause page (Start, P) — Escape there is the
-// page's own back action.
+// page's own back action. A gamepad pulled out during play pauses the game, so the player does
+// not lose the level while reaching for it.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -66,6 +67,7 @@ private:
     std::vector<glm::quat> m_cannonRest;  // the cannons' rotations before any pitch
     const void* m_restModel = nullptr;
     float m_pitch = 0.0f;  // degrees, used when there is no touch aiming to share with
+    int m_padsRemovedSeen = 0;
     bool m_firing = false;
     bool m_flaming = false;
     bool m_running = false;

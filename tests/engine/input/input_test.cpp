@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -531,4 +532,24 @@ TEST(InputButtons, PageNavigationButtonsComeFromArrowsDpadReturnSpaceEscapeAndPa
         engine.runFrame(kFrame);
         EXPECT_TRUE(Input::getButton(c.button)) << "pad " << c.pad;
     }
+}
+
+TEST(InputGamepads, MappingFilesAddTheirLinesAndAMissingOrUnreadableFileAddsNone) {
+    Engine engine;
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/gamecontrollerdb_test.txt";
+    {
+        std::FILE* f = std::fopen(good.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(
+            "# a comment line\n"
+            "03000000aaaa0000bbbb000000000000,Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,"
+            "platform:Linux,\n",
+            f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(loadGamepadMappings(good), 1);
+    EXPECT_EQ(loadGamepadMappings(dir + "/no-such-file.txt"), 0);
+    EXPECT_EQ(loadGamepadMappings(dir), 0) << "a folder is not a mapping file";
+    std::remove(good.c_str());
 }
