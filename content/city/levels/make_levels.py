@@ -564,14 +564,14 @@ def place_enemies(L, n, xs, zs, start):
 
     def barrels_near(x, z, yaw):
         """A cluster of barrels on the pavement beside an enemy group, for the player to set off."""
-        for _ in range(20):
-            s = street.spot(ROAD_W / 2 + 2.5, 6.5)
+        for _ in range(400):
+            s = street.spot(ROAD_W / 2 + 2.5, 5.5, keep_off_crossings=12.0)
             if not s:
                 continue
             bx, bz, _ = s
-            if not (8.0 < math.hypot(bx - x, bz - z) < 30.0) or route_distance(points, bx, bz) < 30.0:
+            if not (8.0 < math.hypot(bx - x, bz - z) < 40.0) or route_distance(points, bx, bz) < 25.0:
                 continue
-            street.take(bx, bz, 6.5)
+            street.take(bx, bz, 5.5)
             for dx, dz in ((0.0, 0.0), (3.6, 0.6), (1.4, 3.4)):
                 L.put("Barrel", bx + dx, bz + dz, rng.choice([0, 90]), check=False)
             if n >= 3 and rng.random() < 0.4:
@@ -579,8 +579,8 @@ def place_enemies(L, n, xs, zs, start):
             return
         # No room on the pavement near the group: the barrels stand in the road beside it.
         bx, bz = x + 5.0, z + 5.0
-        if route_distance(points, bx, bz) >= 30.0 and street.clear(bx, bz, 6.5):
-            street.take(bx, bz, 6.5)
+        if route_distance(points, bx, bz) >= 30.0 and street.clear(bx, bz, 5.5):
+            street.take(bx, bz, 5.5)
             for dx, dz in ((0.0, 0.0), (3.6, 0.6), (1.4, 3.4)):
                 L.put("Barrel", bx + dx, bz + dz, 0.0, check=False)
 
@@ -591,6 +591,18 @@ def place_enemies(L, n, xs, zs, start):
                 street.take(s[0], s[1], radius)
                 return s
         return None
+
+    def spot_farthest(lane, radius, ok, tries=300):
+        """The spot farthest from the route among those `ok` allows (where the city leaves none
+        out of every wake-up reach, the guards stand as far off as it allows)."""
+        best = None
+        for _ in range(tries):
+            s = street.spot(lane, radius)
+            if s and ok(*s) and (not best or route_distance(points, s[0], s[1]) > route_distance(points, best[0], best[1])):
+                best = s
+        if best:
+            street.take(best[0], best[1], radius)
+        return best
 
     # Awake, soldiers and tanks follow the dinosaur and shoot at what they see until they fall, so
     # the ones a player meets wait near the last targets (an ambush on the way out); the others
@@ -611,8 +623,11 @@ def place_enemies(L, n, xs, zs, start):
         def ok(x, z, yaw, want_near=want_near):
             if math.hypot(x - sx, z - sz) < 90.0 or arena_distance(x, z) < 150.0:
                 return False
-            return ambush(x, z, 40.0, 140.0, 165.0) if want_near else route_distance(points, x, z) > 170.0
-        s = spot_where(ROAD_W / 2 + 2.0, 6.0, ok)
+            return ambush(x, z, 40.0, 140.0, 165.0) if want_near else True
+        s = spot_where(ROAD_W / 2 + 2.0, 6.0, ok) if want_near else spot_farthest(ROAD_W / 2 + 2.0, 6.0, ok)
+        if not s and want_near:
+            want_near = False
+            s = spot_farthest(ROAD_W / 2 + 2.0, 6.0, lambda x, z, yaw: ok(x, z, yaw, False))
         if not s:
             continue
         near += 1 if want_near else 0
@@ -647,8 +662,11 @@ def place_enemies(L, n, xs, zs, start):
         def ok(x, z, yaw, want_near=want_near):
             if math.hypot(x - sx, z - sz) < 120.0 or arena_distance(x, z) < 190.0:
                 return False
-            return ambush(x, z, 60.0, 160.0, 195.0) if want_near else route_distance(points, x, z) > 195.0
-        s = spot_where(4.0, 8.0, ok)
+            return ambush(x, z, 60.0, 160.0, 195.0) if want_near else True
+        s = spot_where(4.0, 8.0, ok) if want_near else spot_farthest(4.0, 8.0, ok)
+        if not s and want_near:
+            want_near = False
+            s = spot_farthest(4.0, 8.0, lambda x, z, yaw: ok(x, z, yaw, False))
         if not s:
             continue
         near += 1 if want_near else 0
