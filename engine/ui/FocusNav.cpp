@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollStrip.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -67,6 +68,24 @@ std::vector<int> drawOrderKey(const GameObject& object, const std::vector<Canvas
     return path;
 }
 
+// Scrolls every strip the button sits in so that the button lies inside the strip's rect.
+void reveal(Button& button) {
+    const glm::vec2 screen = Engine::get().service<UiSystem>().screenSize();
+    for (GameObject* o = button.gameObject().parent(); o; o = o->parent()) {
+        auto* strip = o->getComponent<ScrollStrip>();
+        if (!strip || !strip->isActiveAndEnabled()) continue;
+        const ScreenRect view = toScreenRect(uiFrameOf(*o, screen), screen);
+        const ScreenRect b = rectOf(button, screen);
+        const int i = strip->axis() == ScrollAxis::Horizontal ? 0 : 1;
+        // dragBy: positive moves the content right / down.
+        if (b.min[i] < view.min[i]) {
+            strip->dragBy(view.min[i] - b.min[i]);
+        } else if (b.max[i] > view.max[i]) {
+            strip->dragBy(view.max[i] - b.max[i]);
+        }
+    }
+}
+
 }  // namespace
 
 FocusNav::FocusNav() {
@@ -124,8 +143,10 @@ Button* FocusNav::focused() {
     if (m_scope.get() == scope && usable(m_focused.get())) {
         // Until the player moves it, the page's default takes the focus as soon as it is usable
         // (buttons sliding in arrive one after another).
-        if (!m_moved && m_focused.get() != scope->defaultButton() && usable(scope->defaultButton()))
+        if (!m_moved && m_focused.get() != scope->defaultButton() && usable(scope->defaultButton())) {
             m_focused = scope->defaultButton();
+            reveal(*scope->defaultButton());
+        }
         return m_focused.get();
     }
     // The page just took the focus, or its focused button went away.
@@ -141,6 +162,7 @@ Button* FocusNav::focused() {
         });
     }
     m_focused = pick;
+    if (pick) reveal(*pick);
     return pick;
 }
 
@@ -152,6 +174,7 @@ bool FocusNav::setFocused(Button* button) {
     m_scope = scope;
     m_focused = button;
     m_moved = true;
+    reveal(*button);
     return true;
 }
 
@@ -180,6 +203,7 @@ bool FocusNav::move(Direction direction) {
     if (!best) return false;
     m_focused = best;
     m_moved = true;
+    reveal(*best);
     return true;
 }
 

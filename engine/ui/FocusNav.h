@@ -6,7 +6,8 @@
 // when they draw at the same place). While a page is open:
 //   - one of its buttons is focused and outlined by a pulsing highlight drawn over the UI;
 //   - arrow keys, the D-pad and the left stick move the focus to the nearest button in that
-//     direction, judged by the buttons' screen rectangles;
+//     direction, judged by the buttons' screen rectangles; a button in a ScrollStrip is scrolled
+//     into the strip's view when it takes the focus;
 //   - Return, Space and gamepad A press the focused button through Button::click (the same path a
 //     tap takes, so interactable state and handlers behave the same);
 //   - Escape and gamepad B run the page's back action (FocusScope::setBackButton / setBackAction).

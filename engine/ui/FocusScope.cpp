@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/FocusNav.h"
+#include "engine/ui/ScrollStrip.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -14,7 +15,8 @@ bool isFocusable(const Button& button) {
     // At least a pixel of it on screen: not shrunk to nothing, nor still sliding in from outside.
     const bool sized = r.size().x >= 1.0f && r.size().y >= 1.0f;
     const bool onScreen = r.max.x > 0.0f && r.max.y > 0.0f && r.min.x < screen.x && r.min.y < screen.y;
-    return sized && onScreen;
+    // A button in a scroll strip can be scrolled into view when it takes the focus.
+    return sized && (onScreen || button.gameObject().getComponentInParent<ScrollStrip>() != nullptr);
 }
 
 void FocusScope::addButton(Button* button) {

@@ -62,7 +62,8 @@ private:
 };
 
 // Whether a button can take the focus: active, enabled, interactable and with a rect of some size
-// at least partly on screen (an entry animation may still hold it at scale 0, or outside the screen).
+// at least partly on screen (an entry animation may still hold it at scale 0, or outside the screen)
+// or inside a scroll strip (FocusNav scrolls the strip to show the focused button).
 bool isFocusable(const Button& button);
 
 }  // namespace engine

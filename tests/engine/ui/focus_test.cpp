@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNav.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/ScrollStrip.h"
 #include "ui_test_util.h"
 
 #include <SDL2/SDL_gamecontroller.h>
@@ -264,4 +265,36 @@ TEST_F(FocusTest, TheDefaultTakesTheFocusWhenItArrivesUnlessThePlayerMovedIt) {
     EXPECT_EQ(focusName(), "Other");
     frame();
     EXPECT_EQ(focusName(), "Other") << "the player's choice stays";
+}
+
+TEST_F(FocusTest, FocusScrollsAStripToShowItsButton) {
+    // A 400-wide strip at the page centre holding eight 180-wide cards 200 apart (1600 of content).
+    GameObject* p = page("Levels");
+    GameObject* view = rectObject("Strip", p, {0.5f, 0.5f}, {0, 0}, {400, 120});
+    auto* strip = view->addComponent<ScrollStrip>();
+    GameObject* content = GameObject::create("Content", view);
+    auto* rect = content->addComponent<UiRect>();
+    rect->place({0, 0.5f}, {0, 0}, {1600, 120});
+    strip->setContent(rect);
+    for (int i = 0; i < 8; ++i) {
+        Image* img = imageObject("Card" + std::to_string(i), content, {0, 0.5f}, {10.0f + 200.0f * i, 0}, {180, 100});
+        img->gameObject().addComponent<Button>();
+    }
+    p->addComponent<FocusScope>();
+    EXPECT_EQ(focusName(), "Card0");
+    const ScreenRect viewRect = view->getComponent<UiRect>()->screenRect();
+    for (int i = 1; i < 8; ++i) {
+        tapKey(Key::RightArrow);
+        ASSERT_EQ(focusName(), "Card" + std::to_string(i)) << "cards beyond the strip's edge are reachable";
+        const ScreenRect card = nav.focused()->gameObject().getComponent<UiRect>()->screenRect();
+        EXPECT_GE(card.min.x, viewRect.min.x - 0.5f) << i;
+        EXPECT_LE(card.max.x, viewRect.max.x + 0.5f) << i;
+    }
+    EXPECT_NEAR(strip->normalizedPosition(), 1190.0f / 1200.0f, 1e-3f) << "the last card's right edge at the strip's";
+    tapKey(Key::LeftArrow);
+    tapKey(Key::LeftArrow);
+    EXPECT_EQ(focusName(), "Card5");
+    EXPECT_LT(strip->normalizedPosition(), 1.0f) << "scrolled back only as far as needed";
+    const ScreenRect card = nav.focused()->gameObject().getComponent<UiRect>()->screenRect();
+    EXPECT_NEAR(card.min.x, viewRect.min.x, 0.5f);
 }
