@@ -10,7 +10,10 @@
 #include "game/ads/SharePage.h"
 #include "game/ads/ToastWidget.h"
 #include "game/ads/WelcomeGiftPage.h"
+#include "game/camera/CameraSmoothFollowWithRotation.h"
 #include "game/camera/CameraStick.h"
+#include "game/camera/FollowDinoCam.h"
+#include "game/camera/SmoothMouseLook.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
@@ -85,4 +88,11 @@ void registerGameStatics() {
     TypeRegistry::registerStatics("BulletGenrator", &BulletGenrator::reflectStatics);
     TypeRegistry::registerStatics("MyBullet", &DinoCollider::reflectStatics);
     TypeRegistry::registerStatics("CameraStick", &CameraStick::reflectStatics);
+    TypeRegistry::registerStatics("CameraSmoothFollowWithRotation", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "Instance", CameraSmoothFollowWithRotation::Instance);
+    });
+    TypeRegistry::registerStatics("SmoothMouseLook", [](engine::FieldVisitor& v) {
+        SmoothMouseLook::reflectStatics(v);
+        reflectSingleton(v, "mee", SmoothMouseLook::mee);
+    });
 }

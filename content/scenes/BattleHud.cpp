@@ -1,5 +1,7 @@
 #include "content/scenes/BattleHud.h"
 
+#include "game/level/GamePlayScript.h"
+
 #include "content/UiBuild.h"
 #include "content/weapons/DinoWeapons.h"
 #include "engine/audio/AudioSource.h"
@@ -74,6 +76,7 @@ void buildBattleHud(const BattleHudContext& context) {
     // The camera button and the touch aiming.
     auto* cams = systems->addComponent<CamScript>();
     cams->Target = context.cameraRig;
+    if (context.play) context.play->CamScriptObj = systems;
     engine::Button* camera = ui::button(canvas, "cameraBtn", ui::kTopLeft, {24.0f, -110.0f}, {120.0f, 56.0f}, "CAM",
                                         ui::kBlue, [](GameObject&) { HudActions::tap("Camera"); });
     auto* touchAiming = systems->addComponent<FirstPersonCamera>();

@@ -6,6 +6,7 @@
 class PlayArea;
 class DinoController;
 class HudActions;
+class GamePlayScript;
 
 namespace content {
 
@@ -15,6 +16,7 @@ struct BattleHudContext {
     DinoController* dino = nullptr;
     engine::GameObject* cameraRig = nullptr;  // the camera the camera button moves
     HudActions* actions = nullptr;            // learns the battle controls that gate its actions
+    GamePlayScript* play = nullptr;           // its cameraBtn row reaches the camera switcher
 };
 
 void buildBattleHud(const BattleHudContext& context);

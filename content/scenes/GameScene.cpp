@@ -24,6 +24,7 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ViewportAnchor.h"
+#include "game/camera/MovementStick.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/level/CityTaskScript.h"
@@ -184,7 +185,7 @@ Hud buildHud() {
     ui::image(*stickArea, glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), engine::Sprite::circle(128));
     GameObject* knob = ui::rect(*stickArea, "Knob", ui::kCenter, {0.0f, 0.0f}, {110.0f, 110.0f});
     ui::image(*knob, glm::vec4(1.0f, 1.0f, 1.0f, 0.65f), engine::Sprite::circle(96));
-    auto* stick = stickArea->addComponent<engine::Joystick>();
+    auto* stick = stickArea->addComponent<MovementStick>();
     stick->setKnob(knob->getComponent<engine::UiRect>());
     stick->setSink([](float h, float v) {
         engine::Input::setVirtualAxis("Horizontal", h);
@@ -477,7 +478,7 @@ void buildGameScene(engine::Scene&) {
     // The battle controls go first so the pages draw over them.
     step(10.0f, [build] {
         GameBuild& b = *build;
-        buildBattleHud({b.hud.canvas.get(), b.flow, b.dino, b.camera, b.actions});
+        buildBattleHud({b.hud.canvas.get(), b.flow, b.dino, b.camera, b.actions, b.play});
     });
     step(20.0f, [build] {
         GameBuild& b = *build;

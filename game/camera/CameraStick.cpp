@@ -1,6 +1,7 @@
 #include "game/camera/CameraStick.h"
 
 #include "engine/input/Input.h"
+#include "game/camera/MovementStick.h"
 
 CameraStick::CameraStick() {
     setSink([](float h, float v) {
@@ -10,20 +11,20 @@ CameraStick::CameraStick() {
 }
 
 void CameraStick::pointerDown(const engine::UiPointer& p) {
-    fingerIdJoystick = p.id;
+    fingerIdJoystick = MovementStick::lastFingerId(p.id);
     PointerMove = true;
     Isdraging = false;
     Joystick::pointerDown(p);
 }
 
 void CameraStick::pointerMove(const engine::UiPointer& p) {
-    fingerIdJoystick = p.id;
+    fingerIdJoystick = MovementStick::lastFingerId(p.id);
     Isdraging = true;
     Joystick::pointerMove(p);
 }
 
 void CameraStick::pointerUp(const engine::UiPointer& p) {
-    fingerIdJoystick = p.id;
+    fingerIdJoystick = MovementStick::lastFingerId(p.id);
     PointerMove = false;
     Isdraging = false;
     Joystick::pointerUp(p);

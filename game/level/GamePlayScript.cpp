@@ -1,5 +1,7 @@
 #include "game/level/GamePlayScript.h"
 
+#include "game/camera/CamScript.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -142,8 +144,12 @@ void GamePlayScript::ButtonClicks(engine::GameObject& obj) {
         if (PlayArea::mYScript) PlayArea::mYScript->HomePage();
     }
     if (name == "cameraBtn") {
-        // The camera switcher belongs to the camera behaviours; until it exists the button has nothing to switch.
-        engine::logInfo("play", "no camera switcher on '{}'", CamScriptObj ? CamScriptObj->name() : std::string("-"));
+        CamScript* cams = CamScriptObj ? CamScriptObj->getComponent<CamScript>() : nullptr;
+        if (cams) {
+            cams->BtnClick();
+        } else {
+            engine::logWarn("play", "cameraBtn: no CamScript on '{}'", CamScriptObj ? CamScriptObj->name() : "-");
+        }
     }
     if (name == "miniMap_btn") FullScreenMap();
     if (name == "legendMap_btn") dragBegin = true;

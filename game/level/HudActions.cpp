@@ -128,7 +128,12 @@ void HudActions::update() {
     if (Input::getButtonDown("Shield") && shown(ShieldControl) && flow) flow->EnableShieldPower();
     if (Input::getButtonDown("Zoom") && shown(ZoomControl) && GamePlayScript::mee) GamePlayScript::mee->ZoomInOut();
     if (Input::getButtonDown("Camera") && shown(CameraControl)) {
-        if (auto* cams = dynamic_cast<CamScript*>(CameraSwitcher.get())) cams->BtnClick();
+        // Through the play controller's button row, as the scene's camera button is bound.
+        if (GamePlayScript::mee && CameraControl) {
+            GamePlayScript::mee->ButtonClicks(*CameraControl);
+        } else if (auto* cams = dynamic_cast<CamScript*>(CameraSwitcher.get())) {
+            cams->BtnClick();
+        }
     }
     if (isActive(AimControl)) aim(engine::Time::deltaTime());
 }
