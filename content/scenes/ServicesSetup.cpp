@@ -1,9 +1,68 @@
 #include "content/scenes/ServicesSetup.h"
 
+#include "content/UiBuild.h"
+#include "engine/ui/FocusScope.h"
 #include "game/services/NotificationController.h"
+#include "game/services/PlayServicesController.h"
+#include "game/services/PlayServicesPage.h"
 #include "game/services/XMLReader.h"
 
 namespace content {
+namespace {
+
+// A centred panel with a title, a body text and a Close button that Escape / pad B also press.
+engine::GameObject* servicePanel(engine::GameObject& canvas, const std::string& name, const std::string& title,
+                                 engine::Ref<engine::Text>& body, PlayServicesPage* page) {
+    engine::GameObject* panel = ui::rect(canvas, name, ui::kCenter, {0.0f, 0.0f}, {860.0f, 640.0f});
+    ui::panel(*panel, ui::kPanel, 24);
+    engine::GameObject* head = ui::rect(*panel, name + "Title", ui::kTop, {0.0f, -24.0f}, {700.0f, 64.0f});
+    ui::text(*head, title, 44.0f, ui::kYellow, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
+    engine::GameObject* lines = ui::fill(*panel, name + "Lines", {50.0f, 120.0f, 50.0f, 110.0f});
+    body = ui::text(*lines, "", 28.0f, ui::kWhite, engine::HorizontalAlign::Left, engine::VerticalAlign::Top);
+    engine::Button* close = ui::button(*panel, name + "Close", ui::kBottom, {0.0f, 24.0f}, {260.0f, 76.0f}, "CLOSE",
+                                       ui::kOrange, [page](engine::GameObject&) { page->Close(); });
+    auto* scope = panel->addComponent<engine::FocusScope>();
+    scope->setBackButton(close);
+    scope->setDefaultButton(close);
+    scope->setPriority(10);
+    return panel;
+}
+
+// The leaderboard, achievements and name-choice screens, over every scene.
+void buildServicePages() {
+    engine::GameObject* canvas = ui::canvas("PlayServicesCanvas", 60);
+    engine::GameObject::dontDestroyOnLoad(canvas);
+    auto* page = canvas->addComponent<PlayServicesPage>();
+    page->AchievementTitles = {"First Stomp", "Street Sweeper", "Tank Tamer",    "Robot Wrecker", "Arena Regular",
+                               "City Terror", "Drone Swatter",  "Siege Breaker", "Unstoppable",   "King of the City"};
+    page->BoardPanel = servicePanel(*canvas, "LeaderboardPanel", "LEADERBOARD", page->BoardTxt, page);
+    page->AchievementsPanel = servicePanel(*canvas, "AchievementsPanel", "ACHIEVEMENTS", page->AchievementsTxt, page);
+
+    engine::GameObject* name = ui::rect(*canvas, "NamePanel", ui::kCenter, {0.0f, 0.0f}, {760.0f, 420.0f});
+    ui::panel(*name, ui::kPanel, 24);
+    engine::GameObject* head = ui::rect(*name, "NameTitle", ui::kTop, {0.0f, -24.0f}, {680.0f, 60.0f});
+    ui::text(*head, "CHOOSE YOUR NAME", 40.0f, ui::kYellow, engine::HorizontalAlign::Center,
+             engine::VerticalAlign::Middle, true);
+    engine::GameObject* line = ui::rect(*name, "NameLine", ui::kCenter, {0.0f, 20.0f}, {400.0f, 80.0f});
+    ui::panel(*line, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 14);
+    page->NameTxt =
+        ui::text(*line, "", 48.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
+    ui::button(*name, "NamePrev", ui::kCenter, {-270.0f, 20.0f}, {80.0f, 80.0f}, "<", ui::kBlue,
+               [page](engine::GameObject&) { page->StepName(-1); });
+    ui::button(*name, "NameNext", ui::kCenter, {270.0f, 20.0f}, {80.0f, 80.0f}, ">", ui::kBlue,
+               [page](engine::GameObject&) { page->StepName(1); });
+    engine::Button* ok = ui::button(*name, "NameOk", ui::kBottom, {-150.0f, 30.0f}, {260.0f, 80.0f}, "SIGN IN",
+                                    ui::kGreen, [page](engine::GameObject&) { page->ChooseName(); });
+    engine::Button* later = ui::button(*name, "NameLater", ui::kBottom, {150.0f, 30.0f}, {260.0f, 80.0f}, "LATER",
+                                       ui::kOrange, [page](engine::GameObject&) { page->CancelName(); });
+    auto* scope = name->addComponent<engine::FocusScope>();
+    scope->setDefaultButton(ok);
+    scope->setBackButton(later);
+    scope->setPriority(10);
+    page->NamePanel = name;
+}
+
+}  // namespace
 
 void addStartupServices(engine::GameObject& parent) {
     engine::GameObject::create("XMLReader", &parent)->addComponent<XMLReader>();
@@ -19,6 +78,10 @@ void addStartupServices(engine::GameObject& parent) {
     push->RewardCoins = {0, 200, 0};
     push->duration = 48;
     push->TotalNotivationsCount = 1;
+
+    auto* play = engine::GameObject::create("PlayServicesController", &parent)->addComponent<PlayServicesController>();
+    play->UnlockAchievementsInLvls = {1, 2, 3, 5, 6, 8, 9, 11, 13, 15};
+    buildServicePages();
 }
 
 }  // namespace content
