@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Lays out the 15 city levels and writes city01.json ... city15.json next to this script.
+"""Lays out the 15 city levels and writes city01.json ... city15.json next to this script, and
+tests/gameplay/city_routes.cmake: for each level, the way a player takes to its targets past its
+defenders, which the level scenarios walk.
 
 A design tool, not part of the build: the game embeds the JSON files as they are. Run it again
 after changing a theme below; the output is deterministic (seeded per level). Hand edits to the
@@ -8,6 +10,10 @@ JSON files are fine too, but are lost when this script is run again.
 Conventions: metres, y up, +z north. A prefab at yaw 0 faces -z for houses and buildings (door
 side) and drives along +z for vehicles. The start pose's yaw is that of the dinosaur controller,
 whose +X is the way the dinosaur faces: yaw -90 faces north (+z), 0 east, 90 south, 180 west.
+
+Defenders stand in "placements" like everything else; "spawners" lists spawn points
+({"kind": Soldier | Tanker | RocketLauncher | Drone | Robot, "position", "yaw"}) and "meetingSpot"
+the point the jeeps drive to (the level's "Dino_OLD").
 """
 import json
 import math
