@@ -7,14 +7,18 @@
 #include "content/city/CityLevels.h"
 #include "content/city/LevelNavBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/nav/NavMesh.h"
 #include "game/enemies/CreatEnemy.h"
+#include "game/enemies/DroneController.h"
 #include "game/enemies/JeepController.h"
 #include "game/enemies/Robot_AI.h"
+#include "game/enemies/TanksAi.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/LevelInfo.h"
 #include "game/world/WaypointMover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -99,6 +103,48 @@ TEST_P(LevelTable, HoldsItsMissionTargetsWithinReachOfTheStart) {
         EXPECT_LT(s.x, content::kArenaMaxX);
         EXPECT_GT(s.z, content::kArenaMinZ);
         EXPECT_LT(s.z, content::kArenaMaxZ);
+    }
+}
+
+// Drones, robots and rocket launchers fire whether they see the dinosaur or not, and once awake
+// never stop: none may wake where the dinosaur starts, or reach into the arena where it fights.
+TEST_P(LevelTable, BlindShootersSleepAtTheStartAndOutOfTheArena) {
+    const content::CityLevelLayout& layout = content::cityLevelLayout(GetParam());
+    ASSERT_NE(content::cityLevelTemplate(GetParam()), nullptr);  // registers the templates
+    auto wakeOf = [](const std::string& templ) -> float {
+        const GameObject* t = engine::Resources::load(templ);
+        if (!t) return 0.0f;
+        if (const auto* d = t->getComponent<DroneController>()) return d->mf_DisttoShoot;
+        if (const auto* r = t->getComponent<Robot_AI>()) return static_cast<float>(r->MakeMoveFromDistance);
+        if (const auto* k = t->getComponent<TanksAi>()) return static_cast<float>(k->MakeMoveFromDistance);
+        return 0.0f;
+    };
+    struct Shooter {
+        std::string what;
+        glm::vec3 at;
+        float wake;
+    };
+    std::vector<Shooter> shooters;
+    for (const content::CityPlacement& p : layout.placements) {
+        if (p.prefab == "Drone" || p.prefab == "Robot" || p.prefab == "Jeep Launcher")
+            shooters.push_back({p.prefab, p.position, wakeOf(p.prefab)});
+    }
+    using K = CreatEnemy::e_ObjType;
+    for (const content::CitySpawner& s : layout.spawners) {
+        if (s.kind == K::Drone || s.kind == K::RocketLauncher) {
+            const std::string t = CreatEnemy::templateName(s.kind);
+            shooters.push_back({t, s.position, wakeOf(t)});
+        } else if (s.kind == K::Robot) {
+            shooters.push_back({"Robot spawner", s.position, wakeOf("Robot_1")});
+        }
+    }
+    for (const Shooter& s : shooters) {
+        SCOPED_TRACE(s.what + " at (" + std::to_string(s.at.x) + ", " + std::to_string(s.at.z) + ")");
+        EXPECT_GT(s.wake, 0.0f);
+        EXPECT_GT(glm::length(glm::vec2(s.at.x - layout.startPosition.x, s.at.z - layout.startPosition.z)), s.wake);
+        const float dx = std::max({content::kArenaMinX - s.at.x, 0.0f, s.at.x - content::kArenaMaxX});
+        const float dz = std::max({content::kArenaMinZ - s.at.z, 0.0f, s.at.z - content::kArenaMaxZ});
+        EXPECT_GT(std::hypot(dx, dz), s.wake);
     }
 }
 
