@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/console/Console.h"
+#include "engine/core/AppLifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputCommands.h"
@@ -198,7 +199,7 @@ void App::pumpEvents() {
         return;
     }
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) m_quit = true;
+        if (e.type == SDL_QUIT && m_engine->service<engine::AppLifecycle>().offerClose()) m_quit = true;
         if (m_console.handleEvent(e)) continue;
         if (engine::Renderer::get().handleEvent(e)) continue;
         engine::Input::handleEvent(e);
@@ -208,6 +209,7 @@ void App::pumpEvents() {
 void App::frame(float seconds) {
     pumpEvents();
     m_engine->runFrame(seconds);
+    if (m_engine->service<engine::AppLifecycle>().quitRequested()) m_quit = true;
     m_console.afterFrame();
     m_storeNotice.update(m_store);
 }

@@ -8,6 +8,7 @@
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/SampleScene.h"
+#include "content/scenes/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "game/DevCommands.h"
 #include "game/GameTypes.h"
@@ -22,12 +23,13 @@ void registerContent() {
     registerVehiclePrefabs();
     engine::SceneManager& scenes = engine::Engine::get().scenes();
     scenes.registerScene("Ingame_BK", 2, buildGameScene);
+    registerStartupScene();  // "Startup", build index 0
     registerLoadingScene();  // "Loading", build index 3
     registerMenuScene();     // "Menu", build index 1
     registerForestScene();   // "Forest_BK", build index 4
     scenes.registerScene("Sample", 100, buildSampleScene);
 }
 
-const char* firstScene() { return "Menu"; }
+const char* firstScene() { return "Startup"; }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/LocalAdNetwork.h"
 
 namespace {
 
@@ -17,7 +18,13 @@ std::string setting(const char* key, const std::string& fallback) {
 
 }  // namespace
 
-void AdController::awake() { instance = this; }
+void AdController::awake() {
+    instance = this;
+    // The built-in offline networks, unless something else was handed in before.
+    if (!m_clients.network1 && !m_clients.network2 && !m_clients.network3)
+        setNetworks(std::make_unique<LocalAdNetwork>(1), std::make_unique<LocalAdNetwork>(2),
+                    std::make_unique<LocalAdNetwork>(3));
+}
 
 void AdController::onDestroy() {
     if (instance == this) instance = nullptr;

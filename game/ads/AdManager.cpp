@@ -62,6 +62,12 @@ void AdManager::update() {
 
 void AdManager::onSceneLoaded(int buildIndex) {
     engine::logInfo("ads", "scene \"{}\" loaded (single), build index {}", m_seenSceneName, buildIndex);
+    if (buildIndex != 0 && WelcomeGiftPage::instance && WelcomeGiftPage::instance->isShowing()) {
+        // Another scene was loaded past the start-up (the console's load): the start-up sequence is
+        // over, and the gift goes unclaimed rather than covering that scene.
+        engine::logInfo("ads", "start-up left while the welcome gift showed; the gift is not claimed");
+        WelcomeGiftPage::instance->gameObject().setActive(false);
+    }
     if (buildIndex != 1) return;
     if (Loading) Loading->setActive(false);
     if (slotOn(0) && !menuAdImg.empty() && !IsMenuAdOpened && MenuAdPage::instance) {
@@ -92,7 +98,8 @@ void AdManager::LoadFirstScene() {
     if (IsMenuLoaded) return;
     engine::logInfo("ads", "------OpenMenuScene");
     if (Loading) Loading->setActive(true);
-    OpenMenuScene(menuAdImg.empty() ? 8.0f : 0.0f, false);
+    // No house image can come without a configuration download under way: no reason to wait for it.
+    OpenMenuScene(menuAdImg.empty() && HouseImageExpected ? 8.0f : 0.0f, false);
 }
 
 void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) { startRoutine(openMenuRoutine(waitTime, IsFromXml)); }
@@ -100,8 +107,14 @@ void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) { startRoutine(ope
 engine::Routine AdManager::openMenuRoutine(float waitTime, bool IsFromXml) {
     if (waitTime > 0.0f) co_await engine::WaitSeconds{waitTime};
     if (IsMenuLoaded) co_return;
+    engine::SceneManager& scenes = engine::Engine::get().scenes();
+    if (scenes.hasPendingLoad() || scenes.activeScene().buildIndex() != 0) {
+        // Something else already took the game past the start-up scene (the console's load).
+        engine::logInfo("ads", "start-up left already; the menu is not opened from it");
+        co_return;
+    }
     engine::logInfo("ads", "-------- CallToOpenMenuScene IsFromXml={}", IsFromXml);
-    engine::Engine::get().scenes().loadScene(1);
+    scenes.loadScene(1);
     IsMenuLoaded = true;
 }
 
@@ -406,6 +419,7 @@ void AdManager::reflect(engine::FieldVisitor& v) {
     v.field("ExitLink", ExitLink);
     v.field("MgImgLinkList", MgImgLinkList);
     v.field("MgLinkToList", MgLinkToList);
+    v.field("HouseImageExpected", HouseImageExpected);
     v.field("IsMenuLoaded", IsMenuLoaded);
     v.field("IsMenuAdOpened", IsMenuAdOpened);
     v.operation("LoadFirstScene", [this] { LoadFirstScene(); });

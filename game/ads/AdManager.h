@@ -77,6 +77,9 @@ public:
     std::vector<engine::Sprite> MgImgList;  // more-games pictures, one per MgImgLinkList entry
     std::vector<std::string> MgImgLinkList;
     std::vector<std::string> MgLinkToList;
+    // Set by the configuration reader when it starts fetching the category document: the menu then
+    // waits up to 8 s for the house image. With no configuration on its way the menu opens at once.
+    bool HouseImageExpected = false;
     bool IsMenuLoaded = false;
     bool IsMenuAdOpened = false;
 

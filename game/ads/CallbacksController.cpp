@@ -24,7 +24,9 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
             engine::logInfo("ads", "----- Give Double coins as reward");
             break;
         case RewardType::Resume:
-            if (PlayArea::mYScript) PlayArea::mYScript->ResumeGamePlay();
+            // The video has been watched: continue at once. (ResumeGamePlay would ask for another
+            // video, and a watched one would ask again, without end.)
+            if (PlayArea::mYScript) PlayArea::mYScript->DummyResume();
             engine::logInfo("ads", "----- Resume Game play");
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdManager.h"
 #include "game/dino/DinoCollider.h"
 #include "game/forest/DinoCollider_F.h"
 #include "game/forest/ForestTaskScript.h"
@@ -68,7 +69,7 @@ void Levelcompletepage::CheckCompleteStart() {
     MyGameprefs::addCoins(TotalEarned);
     DinoCollider::DamageScore = 0;
     updateRewardTxt();
-    // The advertisement manager's page report is skipped while no manager exists.
+    if (AdManager::instance) AdManager::instance->RunActions(PageType::LC, level, MyGameprefs::coinBalance());
 }
 
 void Levelcompletepage::updateRewardTxt() {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
+#include "game/ads/AdManager.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
 #include "game/dino/Dino_Obj.h"
@@ -59,6 +60,8 @@ void PlayArea::start() {
     gameMode = static_cast<float>(prefs().getInt(MyGameprefs::GameMode));
     if (gameMode == 1.0f && Text_TargetCount) Text_TargetCount->setText("");
     if (Text_ShieldCount) Text_ShieldCount->setText(std::to_string(MyGameprefs::_iShieldCount()));
+    if (AdManager::instance)
+        AdManager::instance->RunActions(PageType::InGame, prefs().getInt(MyGameprefs::Current1Level), 0);
 }
 
 void PlayArea::PauseClick() {
@@ -169,9 +172,16 @@ void PlayArea::LevelFailIn() {
 }
 
 void PlayArea::ResumeGamePlay() {
-    // Rewarded videos come from the advertisement manager; without one the offer shows no video
-    // and the pop-up stays until the player gives up.
-    engine::logInfo("flow", "no advertisement manager: the watch-video offer has nothing to show");
+    // Without an advertisement manager the offer shows no video and the pop-up stays until the
+    // player gives up. A video closed early changes nothing: the pop-up stays and offers it again.
+    if (!AdManager::instance) {
+        engine::logInfo("flow", "no advertisement manager: the watch-video offer has nothing to show");
+        return;
+    }
+    engine::Ref<PlayArea> self(this);
+    AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
+        if (rewarded && self) self->ResumeAfterReward();
+    });
 }
 
 void PlayArea::DummyResume() { ResumeAfterReward(); }
@@ -195,6 +205,9 @@ void PlayArea::LevelFailPopUp() {
     playSoundOn(Sound_LevelFail2);
     if (engine::GameObject* root = failPopupRoot(*this)) root->setActive(false);
     setActive(LevelFailPage, true);
+    if (AdManager::instance)
+        AdManager::instance->RunActions(PageType::LF, prefs().getInt(MyGameprefs::Current1Level),
+                                        MyGameprefs::coinBalance());
 }
 
 void PlayArea::TimesUpIn() { playSoundOn(Sound_TimeUp); }
@@ -272,7 +285,7 @@ void PlayArea::Call_BloodEffect() {
 }
 
 void PlayArea::Call_FBShare() {
-    // Sharing goes through the advertisement manager, which is skipped while it does not exist.
+    if (AdManager::instance) AdManager::instance->FacebookShare(0);
 }
 
 void PlayArea::reflect(engine::FieldVisitor& v) {

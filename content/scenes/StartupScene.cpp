@@ -1,0 +1,36 @@
+#include "content/scenes/StartupScene.h"
+
+#include "content/UiBuild.h"
+#include "content/ads/AdShowcase.h"
+#include "content/ads/StartupPopUps.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/ads/AdController.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/CallbacksController.h"
+#include "game/ads/PersistAcrossScenes.h"
+
+namespace content {
+
+void buildStartupScene(engine::Scene&) {
+    engine::GameObject* camera = engine::GameObject::create("StartupCamera");
+    camera->addComponent<engine::Camera>()->setBackgroundColor({0.07f, 0.10f, 0.16f, 1.0f});
+
+    // The services live on one object that every later scene keeps.
+    engine::GameObject* services = engine::GameObject::create("AdManager");
+    auto* manager = services->addComponent<AdManager>();
+    services->addComponent<CallbacksController>();
+    services->addComponent<AdController>();
+    manager->Game_Category = GameCategory::Action;
+    manager->WelcomeGiftReward = 500;
+    manager->RewardToWatchAnotherVideo = 100;
+    services->addComponent<PersistAcrossScenes>();
+
+    StartupPopUps popUps = buildStartupPopUps();
+    manager->Loading = popUps.loading;
+    buildAdShowcase();
+}
+
+void registerStartupScene() { engine::Engine::get().scenes().registerScene("Startup", 0, buildStartupScene); }
+
+}  // namespace content
