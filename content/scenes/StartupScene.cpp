@@ -3,6 +3,7 @@
 #include "content/UiBuild.h"
 #include "content/ads/AdShowcase.h"
 #include "content/ads/StartupPopUps.h"
+#include "content/scenes/ServicesSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/ads/AdController.h"
@@ -25,6 +26,8 @@ void buildStartupScene(engine::Scene&) {
     manager->WelcomeGiftReward = 500;
     manager->RewardToWatchAnotherVideo = 100;
     services->addComponent<PersistAcrossScenes>();
+
+    addStartupServices(*services);
 
     StartupPopUps popUps = buildStartupPopUps();
     manager->Loading = popUps.loading;

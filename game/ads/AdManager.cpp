@@ -15,6 +15,7 @@
 #include "game/ads/SocialBtnsController.h"
 #include "game/ads/ToastWidget.h"
 #include "game/ads/WelcomeGiftPage.h"
+#include "game/services/XMLReader.h"
 
 #include <algorithm>
 
@@ -99,6 +100,7 @@ void AdManager::LoadFirstScene() {
     engine::logInfo("ads", "------OpenMenuScene");
     if (Loading) Loading->setActive(true);
     // No house image can come without a configuration download under way: no reason to wait for it.
+    if (XMLReader::instance && !XMLReader::ServerUrl().empty() && isWifi_OR_Data_Availble()) HouseImageExpected = true;
     OpenMenuScene(menuAdImg.empty() && HouseImageExpected ? 8.0f : 0.0f, false);
 }
 

@@ -77,8 +77,8 @@ public:
     std::vector<engine::Sprite> MgImgList;  // more-games pictures, one per MgImgLinkList entry
     std::vector<std::string> MgImgLinkList;
     std::vector<std::string> MgLinkToList;
-    // Set by the configuration reader when it starts fetching the category document: the menu then
-    // waits up to 8 s for the house image. With no configuration on its way the menu opens at once.
+    // A house image may be on its way (a configuration server is set and the machine is online): the
+    // menu then waits up to 8 s for it. With no configuration on its way the menu opens at once.
     bool HouseImageExpected = false;
     bool IsMenuLoaded = false;
     bool IsMenuAdOpened = false;
