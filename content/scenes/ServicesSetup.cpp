@@ -2,6 +2,7 @@
 
 #include "content/UiBuild.h"
 #include "engine/ui/FocusScope.h"
+#include "game/ads/PersistAcrossScenes.h"
 #include "game/services/NotificationController.h"
 #include "game/services/PlayServicesController.h"
 #include "game/services/PlayServicesPage.h"
@@ -31,7 +32,8 @@ engine::GameObject* servicePanel(engine::GameObject& canvas, const std::string& 
 // The leaderboard, achievements and name-choice screens, over every scene.
 void buildServicePages() {
     engine::GameObject* canvas = ui::canvas("PlayServicesCanvas", 60);
-    engine::GameObject::dontDestroyOnLoad(canvas);
+    // Kept once it wakes: objects moved out of a scene still being built would never wake.
+    canvas->addComponent<PersistAcrossScenes>();
     auto* page = canvas->addComponent<PlayServicesPage>();
     page->AchievementTitles = {"First Stomp", "Street Sweeper", "Tank Tamer",    "Robot Wrecker", "Arena Regular",
                                "City Terror", "Drone Swatter",  "Siege Breaker", "Unstoppable",   "King of the City"};
