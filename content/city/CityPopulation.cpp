@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/dino/MouseDragFun.h"
 #include "game/enemies/CreatEnemy.h"
 #include "game/world/AnimalBehavior.h"
 #include "game/world/CarSpeedControoler.h"
@@ -310,6 +311,9 @@ void balloon(GameObject& parent, const vec3& at, Dice& dice) {
 void statue(GameObject& parent, const vec3& at, Dice& dice) {
     GameObject* s = city::group(parent, "PlazaStatue", at);
     s->addComponent<Statue>();
+    // Drag across it to turn it round (a trigger, so the dinosaur walks through).
+    s->addComponent<engine::BoxCollider>(vec3(2.4f, 6.0f, 2.4f), vec3(0.0f, 3.0f, 0.0f))->setIsTrigger(true);
+    s->addComponent<MouseDragFun>();
     city::part(*s, "Plinth", Mesh::box(), {0.0f, 1.0f, 0.0f}, {2.4f, 2.0f, 2.4f}, c::kStone);
     city::part(*s, "Figure", Mesh::cylinder(), {0.0f, 3.4f, 0.0f}, {0.9f, 2.8f, 0.9f}, {0.72f, 0.58f, 0.30f});
     GameObject* crown = city::group(*s, "Crown", {0.0f, 5.3f, 0.0f});

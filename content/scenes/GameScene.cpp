@@ -16,8 +16,10 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/FocusScope.h"
@@ -25,8 +27,12 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ViewportAnchor.h"
 #include "game/camera/MovementStick.h"
+#include "game/dino/CommonOnScreenControl.h"
 #include "game/dino/DinoCollider.h"
 #include "game/dino/DinoController.h"
+#include "game/dino/JumpButton.h"
+#include "game/dino/TouchTest.h"
+#include "game/dino/TouchTestArj.h"
 #include "game/level/CityTaskScript.h"
 #include "game/level/FadeInOut.h"
 #include "game/level/GamePlayScript.h"
@@ -186,6 +192,7 @@ Hud buildHud() {
     GameObject* knob = ui::rect(*stickArea, "Knob", ui::kCenter, {0.0f, 0.0f}, {110.0f, 110.0f});
     ui::image(*knob, glm::vec4(1.0f, 1.0f, 1.0f, 0.65f), engine::Sprite::circle(96));
     auto* stick = stickArea->addComponent<MovementStick>();
+    stickArea->addComponent<CommonOnScreenControl>();
     stick->setKnob(knob->getComponent<engine::UiRect>());
     stick->setSink([](float h, float v) {
         engine::Input::setVirtualAxis("Horizontal", h);
@@ -198,8 +205,11 @@ Hud buildHud() {
     GameObject* jumpLabel = ui::fill(*jump, "Btn_Jump_Label");
     ui::text(*jumpLabel, "JUMP", 28.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle,
              true);
-    auto* jumpHold = jump->addComponent<engine::HoldButton>();
-    jump->addComponent<JumpButtonDriver>()->button = jumpHold;
+    // The hold button takes the touch for the HUD; the jump itself comes from the touches inside
+    // the image (JumpButton).
+    jump->addComponent<engine::HoldButton>();
+    jump->addComponent<JumpButton>();
+    jump->addComponent<CommonOnScreenControl>();
     hud.normalControls.emplace_back(jump);
 
     GameObject* run = ui::rect(*canvas, "Btn_RunFast", ui::kBottomRight, {-190.0f, 40.0f}, {120.0f, 120.0f});
@@ -223,6 +233,21 @@ Hud buildHud() {
     hud.help = ui::text(*help, "", 16.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), engine::HorizontalAlign::Left,
                         engine::VerticalAlign::Middle);
     help->setActive(MyGameprefs::developerOverlays());
+
+    // Touch diagnostics (developer overlays only): the readout, and a marker moved to the touched
+    // point that logs when it is pressed itself.
+    GameObject* touchText = ui::rect(*canvas, "TouchTestText", ui::kBottomLeft, {40.0f, 340.0f}, {400.0f, 24.0f});
+    auto* touchReadout = ui::text(*touchText, "", 16.0f, glm::vec4(1.0f, 1.0f, 0.6f, 0.8f),
+                                  engine::HorizontalAlign::Left, engine::VerticalAlign::Middle);
+    GameObject* marker = GameObject::create("TouchMarker");
+    auto* markerMesh = marker->addComponent<engine::MeshRenderer>();
+    markerMesh->setMesh(engine::Mesh::sphere());
+    markerMesh->setColor({1.0f, 0.2f, 0.8f, 1.0f});
+    marker->addComponent<engine::SphereCollider>(0.5f)->setIsTrigger(true);
+    marker->addComponent<TouchTestArj>();
+    auto* touchTest = GameObject::create("TouchDiagnostics")->addComponent<TouchTest>();
+    touchTest->M2Txt = touchReadout;
+    touchTest->aa = marker;
 
     // Template of the floating "+points" text (copies glide to the score).
     GameObject* floating = ui::rect(*canvas, "MainText2", ui::kBottomLeft, {0.0f, 0.0f}, {200.0f, 60.0f});

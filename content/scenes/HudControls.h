@@ -18,6 +18,13 @@ public:
     }
 };
 
+// Ends the map drag (GamePlayScript::StopDrag) on the frame the pointer is released.
+class MapDragRelease : public engine::Component {
+    ENGINE_COMPONENT(MapDragRelease)
+public:
+    void update() override;
+};
+
 // Hides its object once `target` is gone: the backdrop of a brief row whose row was removed.
 class HideWhenGone : public engine::Component {
     ENGINE_COMPONENT(HideWhenGone)

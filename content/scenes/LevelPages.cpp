@@ -9,6 +9,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/FocusScope.h"
 #include "game/dino/DinoController.h"
+#include "game/dino/SwipeHandler.h"
 #include "game/level/GamePlayScript.h"
 #include "game/level/HudActions.h"
 #include "game/level/LevelFailPage.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <tuple>
 
 namespace content {
 namespace {
@@ -585,6 +587,17 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
           HorizontalAlign::Center, true);
     engine::Button* close = ui::button(*legend, "closeBtnPause", ui::kTopRight, {-16.0f, -10.0f}, {180.0f, 60.0f},
                                        "CLOSE", ui::kRed, [controller](GameObject& b) { controller->ButtonClicks(b); });
+    // Dragging pans the map, the zoom buttons step its size; the drag ends when the finger lifts.
+    auto* swipe = legend->addComponent<SwipeHandler>();
+    swipe->bigMapView = mapCam;
+    swipe->bigMap2View = icons;
+    legend->addComponent<MapDragRelease>();
+    for (const auto& [name, text, x] : {std::tuple{"ZoomIn", "+", -300.0f}, std::tuple{"ZoomOut", "-", -220.0f}}) {
+        ui::button(*legend, name, ui::kTopRight, {x, -10.0f}, {64.0f, 60.0f}, text, ui::kBlue,
+                   [swipe = engine::Ref<SwipeHandler>(swipe)](GameObject& b) {
+                       if (swipe) swipe->ButtonClick(b);
+                   });
+    }
     // Only CLOSE takes the focus: the full-screen drag surface is not a choice.
     focusPage(*legend, close, close)->addButton(close);
     legend->setActive(false);
