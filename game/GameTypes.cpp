@@ -31,6 +31,10 @@
 #include "game/level/Levelcompletepage.h"
 #include "game/level/PlayArea.h"
 #include "game/level/Text_Up.h"
+#include "game/services/NotificationController.h"
+#include "game/services/PlayServicesController.h"
+#include "game/services/PlayServicesPage.h"
+#include "game/services/XMLReader.h"
 
 namespace {
 
@@ -94,5 +98,18 @@ void registerGameStatics() {
     TypeRegistry::registerStatics("SmoothMouseLook", [](engine::FieldVisitor& v) {
         SmoothMouseLook::reflectStatics(v);
         reflectSingleton(v, "mee", SmoothMouseLook::mee);
+    });
+    TypeRegistry::registerStatics("XMLReader", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", XMLReader::instance);
+        v.field("ConfigUrlOption", XMLReader::ConfigUrlOption);
+    });
+    TypeRegistry::registerStatics("NotificationController", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", NotificationController::instance);
+    });
+    TypeRegistry::registerStatics("PlayServicesController", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", PlayServicesController::instance);
+    });
+    TypeRegistry::registerStatics("PlayServicesPage", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", PlayServicesPage::instance);
     });
 }

@@ -274,4 +274,38 @@ TEST_F(XMLReaderTest, AMissingRowKeepsWhatCameBefore) {
     EXPECT_TRUE(push->NotiloAppID.empty());  // common's element carries no push identifiers
 }
 
+TEST_F(XMLReaderTest, PagesAndRotationsFromTheDocumentDriveTheManager) {
+    std::string doc;
+    http.server.Get("/ads2018/allcomman.xml",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_content(doc, "application/xml"); });
+    category = "<games><common/></games>";
+    XMLReader::ConfigUrlOption = http.url();
+    const struct {
+        const char* pages;
+        const char* rotation;
+        std::array<bool, 6> on;
+        std::vector<int> list;
+        int position;
+    } cases[] = {
+        {"1_2_3_4_5_6", "2", {true, true, true, true, true, true}, {2}, 0},
+        {"0_0_0_0_0_0", "1_0_3", {false, false, false, false, false, false}, {1, 0, 3}, 0},
+        {"1_2", "0_0_3", {true, true, false, true, false, true}, {0, 0, 3}, 2},  // slots 2.. keep their values
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        manager->AdInPages = {1, 0, 0, 4, 0, 6};
+        doc = sample("allcomman.xml");
+        doc.replace(doc.find("pages=\"1_0_0_4_0_6\""), 19, std::string("pages=\"") + c.pages + "\"");
+        doc.replace(doc.find("RotationType=\"1_2_3\""), 20, std::string("RotationType=\"") + c.rotation + "\"");
+        XMLReader* reader = run();
+        ASSERT_EQ(reader->CommonState, "applied");
+        for (int slot = 0; slot < 6; ++slot)
+            EXPECT_EQ(manager->slotOn(slot), c.on[static_cast<std::size_t>(slot)]) << slot;
+        EXPECT_EQ(manager->RotationAdsList, c.list);
+        EXPECT_EQ(manager->AdIndexAtRAdsList, c.position);  // the rotation starts over on the new list
+        engine::GameObject::destroy(&reader->gameObject());
+        engine.runFrame(0.0f);
+    }
+}
+
 }  // namespace
