@@ -17,7 +17,9 @@ public:
         // stop() only reaches a server whose accept loop runs.
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~LocalHttpServer() {
+    ~LocalHttpServer() { stop(); }
+    // Stops accepting and waits for the handlers still running (they may use the test's locals).
+    void stop() {
         server.stop();
         if (m_thread.joinable()) m_thread.join();
     }

@@ -115,6 +115,7 @@ TEST_F(HttpClientTest, FailuresComeBackAsErrorsWithoutABody) {
             EXPECT_EQ(r.error, c.error);
         }
     }
+    http.stop();  // its handlers use this test's locals
 }
 
 TEST_F(HttpClientTest, FollowsAFewRedirectsBetweenHttpAddresses) {
@@ -125,6 +126,7 @@ TEST_F(HttpClientTest, FollowsAFewRedirectsBetweenHttpAddresses) {
     const HttpResult r = await(client, http.url("/old"), shortLimits());
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body, "moved");
+    http.stop();  // its handlers use this test's locals
 }
 
 TEST_F(HttpClientTest, ASlowServerTimesOutWhileTheCallerKeepsRunning) {
@@ -142,6 +144,7 @@ TEST_F(HttpClientTest, ASlowServerTimesOutWhileTheCallerKeepsRunning) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
     EXPECT_GT(rounds, 1);  // get() returned at once; the answer came in a later round
+    http.stop();           // its handlers use this test's locals
 }
 
 TEST_F(HttpClientTest, OnlyHttpUrlsReachTheNetwork) {
@@ -172,6 +175,7 @@ TEST_F(HttpClientTest, ACancelledRequestNeverCallsBack) {
     const HttpResult after = await(client, http.url("/held"), shortLimits());  // the client still works
     EXPECT_TRUE(after.ok) << after.error;
     EXPECT_FALSE(called);
+    http.stop();  // its handlers use this test's locals
 }
 
 TEST(HttpClientShutdown, GoingAwayWithARequestInFlightDoesNotWaitForTheServer) {
@@ -190,6 +194,7 @@ TEST(HttpClientShutdown, GoingAwayWithARequestInFlightDoesNotWaitForTheServer) {
     }  // returns once the worker sees the shutdown, long before the 15 s timeout
     release = true;
     EXPECT_FALSE(called);
+    http.stop();  // its handlers use this test's locals
 }
 
 }  // namespace

@@ -122,13 +122,13 @@ protected:
 
     engine::Engine engine;
     engine::Store store;
-    LocalHttpServer http;
     AdManager* manager = nullptr;
     NotificationController* push = nullptr;
     Snapshot defaults;
     std::string category;
     std::mutex hitsMutex;
     std::map<std::string, int> hits;
+    LocalHttpServer http;  // last: stops before what its handlers use goes away
 };
 
 TEST_F(XMLReaderTest, GoodDocumentsReachTheManagerAndEachPictureIsFetchedOnce) {
@@ -162,6 +162,7 @@ TEST_F(XMLReaderTest, GoodDocumentsReachTheManagerAndEachPictureIsFetchedOnce) {
     EXPECT_EQ(hits["house.png"], 1);
     EXPECT_EQ(push->NotiloAppID, "0f8e1c2a-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
     EXPECT_TRUE(push->started());
+    http.stop();  // its handlers use this test's locals
 }
 
 TEST_F(XMLReaderTest, EveryFailingOrLyingServerLeavesTheDefaults) {
@@ -241,6 +242,7 @@ TEST_F(XMLReaderTest, EveryFailingOrLyingServerLeavesTheDefaults) {
         engine.runFrame(0.0f);
     }
     release = true;
+    http.stop();  // the handlers use this test's locals
 }
 
 TEST_F(XMLReaderTest, WithoutAServerNothingTouchesTheNetwork) {
@@ -272,6 +274,7 @@ TEST_F(XMLReaderTest, AMissingRowKeepsWhatCameBefore) {
     EXPECT_EQ(manager->AdInPages, defaults.pages);
     EXPECT_EQ(reader->CategoryState, "applied");
     EXPECT_TRUE(push->NotiloAppID.empty());  // common's element carries no push identifiers
+    http.stop();                             // its handlers use this test's locals
 }
 
 TEST_F(XMLReaderTest, PagesAndRotationsFromTheDocumentDriveTheManager) {
@@ -306,6 +309,7 @@ TEST_F(XMLReaderTest, PagesAndRotationsFromTheDocumentDriveTheManager) {
         engine::GameObject::destroy(&reader->gameObject());
         engine.runFrame(0.0f);
     }
+    http.stop();  // its handlers use this test's locals
 }
 
 }  // namespace
