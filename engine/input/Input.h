@@ -52,6 +52,7 @@ public:
     // or any virtual axis.
     static float getAxis(const std::string& name) { return state().getAxis(name); }
     static float getAxisRaw(const std::string& name) { return state().getAxisRaw(name); }
+    static float getVirtualAxis(const std::string& name) { return state().getVirtualAxis(name); }
     static bool getButton(const std::string& name) { return state().getButton(name); }
     static bool getButtonDown(const std::string& name) { return state().getButtonDown(name); }
     static bool getButtonUp(const std::string& name) { return state().getButtonUp(name); }

@@ -188,6 +188,11 @@ public:
     float getAxis(const std::string& name) const;
     // As getAxis, but the keyboard contributes -1/0/1 without smoothing.
     float getAxisRaw(const std::string& name) const;
+    // Only the virtual (on-screen or console) value of an axis, without keys or gamepad.
+    float getVirtualAxis(const std::string& name) const {
+        auto it = m_virtualAxes.find(name);
+        return it == m_virtualAxes.end() ? 0.0f : it->second;
+    }
     // Named buttons: held if the virtual button or any key/gamepad button bound to the name is held.
     // Bound by default: "Jump" = Space / gamepad A, "Submit" = Return / Space / gamepad A,
     // "Cancel" = Escape / gamepad B, "UiUp"/"UiDown"/"UiLeft"/"UiRight" = arrow keys / D-pad.

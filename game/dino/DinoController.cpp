@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FocusNav.h"
 #include "game/dino/DinoObjCollider.h"
 #include "game/dino/Dino_Obj.h"
 #include "game/enemies/AttackDino.h"
@@ -142,14 +143,19 @@ void DinoController::update() {
     if (GameTimerHandler::myScript && GameTimerHandler::myScript->Is_LevelFail) return;
     const float dt = engine::Time::deltaTime();
     MoveDir = transform().right() * MoveSpeed;
-    VerticalForce = Input::getAxis("Vertical");
-    HorizontalForce = Input::getAxis("Horizontal");
+    // While a page or pop-up is open (help, brief, pause, ...) the arrows, W A S D, the gamepad's
+    // stick, Space and A work the page: they do not walk or jump the dinosaur behind it, just as the
+    // page's backdrop keeps touches off the on-screen stick. Otherwise a keyboard player could walk
+    // to the targets before START sets the clock running.
+    const bool pageOpen = engine::Engine::get().service<engine::FocusNav>().activeScope() != nullptr;
+    VerticalForce = pageOpen ? Input::getVirtualAxis("Vertical") : Input::getAxis("Vertical");
+    HorizontalForce = pageOpen ? Input::getVirtualAxis("Horizontal") : Input::getAxis("Horizontal");
     const float V = VerticalForce;
     const float H = HorizontalForce;
-    const bool up = Input::getKey(Key::UpArrow);
-    const bool down = Input::getKey(Key::DownArrow);
-    const bool left = Input::getKey(Key::LeftArrow);
-    const bool right = Input::getKey(Key::RightArrow);
+    const bool up = !pageOpen && Input::getKey(Key::UpArrow);
+    const bool down = !pageOpen && Input::getKey(Key::DownArrow);
+    const bool left = !pageOpen && Input::getKey(Key::LeftArrow);
+    const bool right = !pageOpen && Input::getKey(Key::RightArrow);
 
     if (up || (V > 0.1f && V < 0.7f)) {
         Forward_speed = V;
@@ -179,7 +185,7 @@ void DinoController::update() {
         if (left || H < -0.1f) MoveRightN(0);
         if (right || H > 0.1f) MoveRightN(0);
     }
-    if (Input::getKeyDown(Key::Space)) {
+    if (!pageOpen && Input::getKeyDown(Key::Space)) {
         JumpUp();
         Is_Jump = true;
     }
@@ -187,7 +193,7 @@ void DinoController::update() {
     // The named "Jump" button (gamepad A, or anything else bound to it) jumps as the JUMP button does.
     // Only setting Is_Jump here would leave it set with no JumpFalse to come, refusing every later
     // jump of the level after one press of the pad's A.
-    if (Input::getButtonDown("Jump")) JumpFromButton();
+    if (!pageOpen && Input::getButtonDown("Jump")) JumpFromButton();
     if (_canRunFast || Input::getKey(Key::M)) {
         if (m_ANim) m_ANim->setSpeed("RunNew", 1.5f);
         transform().translate(Forward_speed * 3.5f * MoveDir * dt, engine::Transform::Space::World);
