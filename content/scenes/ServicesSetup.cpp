@@ -12,10 +12,21 @@ namespace content {
 namespace {
 
 // A centred panel with a title, a body text and a Close button that Escape / pad B also press.
+// A full-screen dimmed backdrop (it also keeps taps off the page under it) holding a centred box.
+engine::GameObject* backdrop(engine::GameObject& canvas, const std::string& name, const glm::vec2& size,
+                             engine::GameObject*& box) {
+    engine::GameObject* root = ui::fill(canvas, name);
+    ui::image(*root, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+    box = ui::rect(*root, name + "Box", ui::kCenter, {0.0f, 0.0f}, size);
+    ui::panel(*box, glm::vec4(0.06f, 0.10f, 0.16f, 1.0f), 24);
+    return root;
+}
+
 engine::GameObject* servicePanel(engine::GameObject& canvas, const std::string& name, const std::string& title,
                                  engine::Ref<engine::Text>& body, PlayServicesPage* page) {
-    engine::GameObject* panel = ui::rect(canvas, name, ui::kCenter, {0.0f, 0.0f}, {860.0f, 640.0f});
-    ui::panel(*panel, ui::kPanel, 24);
+    engine::GameObject* box = nullptr;
+    engine::GameObject* root = backdrop(canvas, name, {860.0f, 640.0f}, box);
+    engine::GameObject* panel = box;
     engine::GameObject* head = ui::rect(*panel, name + "Title", ui::kTop, {0.0f, -24.0f}, {700.0f, 64.0f});
     ui::text(*head, title, 44.0f, ui::kYellow, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
     engine::GameObject* lines = ui::fill(*panel, name + "Lines", {50.0f, 120.0f, 50.0f, 110.0f});
@@ -26,7 +37,7 @@ engine::GameObject* servicePanel(engine::GameObject& canvas, const std::string& 
     scope->setBackButton(close);
     scope->setDefaultButton(close);
     scope->setPriority(10);
-    return panel;
+    return root;
 }
 
 // The leaderboard, achievements and name-choice screens, over every scene.
@@ -40,8 +51,8 @@ void buildServicePages() {
     page->BoardPanel = servicePanel(*canvas, "LeaderboardPanel", "LEADERBOARD", page->BoardTxt, page);
     page->AchievementsPanel = servicePanel(*canvas, "AchievementsPanel", "ACHIEVEMENTS", page->AchievementsTxt, page);
 
-    engine::GameObject* name = ui::rect(*canvas, "NamePanel", ui::kCenter, {0.0f, 0.0f}, {760.0f, 420.0f});
-    ui::panel(*name, ui::kPanel, 24);
+    engine::GameObject* name = nullptr;
+    engine::GameObject* nameRoot = backdrop(*canvas, "NamePanel", {760.0f, 420.0f}, name);
     engine::GameObject* head = ui::rect(*name, "NameTitle", ui::kTop, {0.0f, -24.0f}, {680.0f, 60.0f});
     ui::text(*head, "CHOOSE YOUR NAME", 40.0f, ui::kYellow, engine::HorizontalAlign::Center,
              engine::VerticalAlign::Middle, true);
@@ -61,7 +72,7 @@ void buildServicePages() {
     scope->setDefaultButton(ok);
     scope->setBackButton(later);
     scope->setPriority(10);
-    page->NamePanel = name;
+    page->NamePanel = nameRoot;
 }
 
 }  // namespace

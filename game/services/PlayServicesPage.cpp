@@ -95,7 +95,7 @@ std::string PlayServicesPage::LeaderboardText() {
     std::string out = fmt::format("Best total   {}   ({})\n\n", grouped(b.best), dayOf(b.bestDate));
     for (const auto& [level, score] : b.levels) {
         const auto date = b.levelDates.find(level);
-        out += fmt::format("Level {:>2}   {:>13}   {}\n", level, grouped(score),
+        out += fmt::format("Level {}   {}   ({})\n", level, grouped(score),
                            date != b.levelDates.end() ? dayOf(date->second) : "");
     }
     return out;

@@ -35,16 +35,30 @@ def png(width, height, pixel):
 
 
 def picture(name):
-    """Pictures drawn for the sample links: a banded poster per name, 256 x 128."""
+    """A poster per picture name, 512 x 256: a sky in the name's colour, a sun, hills and a dinosaur."""
     seed = zlib.crc32(name.encode())
-    base = ((seed >> 16) & 0xFF, (seed >> 8) & 0xFF, seed & 0xFF)
+    tint = ((seed >> 16) & 0xFF, (seed >> 8) & 0xFF, seed & 0xFF)
+    width, height = 512, 256
+    sun = (110 + seed % 280, 70)
+    # The dinosaur as ellipses: (centre x, centre y, radius x, radius y).
+    dino = [(300, 170, 70, 34), (365, 120, 16, 50), (385, 78, 30, 16), (220, 180, 70, 10),
+            (270, 205, 12, 30), (330, 205, 12, 30)]
+
+    def inside(x, y, shape):
+        cx, cy, rx, ry = shape
+        return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
 
     def pixel(x, y):
-        band = ((x // 32) + (y // 32)) % 2
-        shade = 60 if band else 0
-        return tuple(min(255, c // 2 + 60 + shade) for c in base)
+        if any(inside(x, y, e) for e in dino):
+            return (30, 40, 30)
+        if y > 200 - 18 * ((x % 170) / 170.0) * (1 - (x % 170) / 170.0) * 4:
+            return (60, 140 + (x * 7 + y) % 20, 60)
+        if (x - sun[0]) ** 2 + (y - sun[1]) ** 2 < 30 ** 2:
+            return (255, 230, 120)
+        t = y / height
+        return tuple(int(c * (1 - t) + w * t) for c, w in zip((tint[0] // 2 + 60, tint[1] // 2 + 80, 220), (250, 170, 90)))
 
-    return png(256, 128, pixel)
+    return png(width, height, pixel)
 
 
 def make_handler(docs, base_of):

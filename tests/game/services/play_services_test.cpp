@@ -189,7 +189,7 @@ TEST_F(PlayServicesTest, ThePagesChooseANameAndListTheRecords) {
     EXPECT_TRUE(page->BoardPanel->activeSelf());
     EXPECT_NE(page->BoardTxt->text().find("Best total   12,345   (2026-12-25)"), std::string::npos)
         << page->BoardTxt->text();
-    EXPECT_NE(page->BoardTxt->text().find("Level  1"), std::string::npos);
+    EXPECT_NE(page->BoardTxt->text().find("Level 1   12,345   (2026-12-25)"), std::string::npos);
     c->ShowAchievements();
     EXPECT_FALSE(page->BoardPanel->activeSelf());
     const std::string lines = page->AchievementsTxt->text();
