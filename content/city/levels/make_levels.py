@@ -408,13 +408,13 @@ def simulate_route(L, n, start, groups, extra_robots):
             ax, az = approach(L, nxt[0], nxt[2])
             yaw = math.degrees(math.atan2(-(nxt[2] - az), nxt[0] - ax))
             points += [(ax, az), (nxt[0], nxt[2])]
-            commands += ["setpos %.1f 8 %.1f %.0f" % (ax, az, yaw), "axis Vertical 0.5", "wait 2.5",
+            commands += ["setpos %.1f 8 %.1f %.0f" % (ax, az, yaw), "axis Vertical 0.5", "wait 1.6",
                          "axis Vertical 0"]
         pos = points[-1]
     return commands, points, left, early
 
 
-APPROACH = 22.0  # metres from a target at which a player starts walking into it
+APPROACH = 16.0  # metres from a target at which a player starts walking into it
 
 
 def solid_boxes(L):
