@@ -43,6 +43,9 @@
 #include "game/level/TextUPtween.h"
 #include "game/level/Text_Up.h"
 #include "game/state/MyGameprefs.h"
+#include "game/ui/FPSDisplay.h"
+#include "game/ui/GUIFixerArray.h"
+#include "game/ui/TextSizer.h"
 
 #include <fmt/format.h>
 
@@ -323,6 +326,22 @@ Hud buildHud() {
     bloodImage->setRaycastTarget(false);
     blood->addComponent<FadeInOut>()->FadeImage = bloodImage;
     hud.blood = blood;
+
+    // Fitted to the window: the page follows the narrower side; the fade and the flash cover the
+    // whole screen.
+    canvas->addComponent<FitCanvasToScreen>();
+    auto* fixer = canvas->addComponent<GUIFixerArray>();
+    fixer->FullScreenTex = {fade, blood};
+    // The frame-rate readout of the developer overlays, top centre under the clock.
+    GameObject* fpsText = ui::rect(*canvas, "FPSDisplay", ui::kTop, {0.0f, -86.0f}, {300.0f, 24.0f});
+    auto* fpsReadout = ui::text(*fpsText, "", 18.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), engine::HorizontalAlign::Center,
+                                engine::VerticalAlign::Middle, true);
+    fpsReadout->setRaycastTarget(false);
+    fpsText->addComponent<FPSDisplay>()->Fpstxtt = fpsReadout;
+    auto* fpsSize = fpsText->addComponent<TextSizer>();
+    fpsSize->Texts = {fpsReadout};
+    fpsSize->Value = 70;
+    if (engine::Store::current().getInt(TouchTest::kOverlayKey) != 1) fpsText->setActive(false);
     return hud;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/HoldButton.h"
 
+#include <glm/glm.hpp>
+
 namespace content {
 
 class JumpButtonDriver : public engine::Component {
@@ -16,6 +18,17 @@ public:
         Component::reflect(v);
         v.field("button", button);
     }
+};
+
+// Keeps the whole 1280 x 800 page of its canvas on screen at any window shape: wider than 16:10 the
+// canvas follows the height, narrower it follows the width (so 4:3, 21:9 and 720-pixel-high windows
+// show every control without overlap or cut-off).
+class FitCanvasToScreen : public engine::Component {
+    ENGINE_COMPONENT(FitCanvasToScreen)
+public:
+    // 1 (follow the height) for screens at least as wide as the page, else 0 (follow the width).
+    static float matchFor(const glm::vec2& screen);
+    void lateUpdate() override;
 };
 
 // Ends the map drag (GamePlayScript::StopDrag) on the frame the pointer is released.

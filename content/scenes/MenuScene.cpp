@@ -7,6 +7,7 @@
 #include "game/frontend/MenuScript.h"
 #include "game/frontend/MenuStartPage.h"
 #include "game/level/LevelDetails.h"
+#include "game/ui/FullScreenController.h"
 
 namespace content {
 
@@ -14,6 +15,8 @@ void buildMenuScene(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::create("MenuCamera");
     camera->addComponent<engine::Camera>()->setBackgroundColor({0.07f, 0.10f, 0.16f, 1.0f});
     engine::GameObject::create("MenuScript")->addComponent<MenuScript>();
+    // Full screen on the first start (F11 switches back).
+    engine::GameObject::create("FullScreenController")->addComponent<FullScreenController>();
 
     engine::GameObject* canvas = ui::canvas("MenuCanvas", 0);
     engine::GameObject* back = ui::fill(*canvas, "MenuBack");
