@@ -51,7 +51,9 @@ def main():
         sys.exit(f"defenders_bench: no binary at {args.binary}")
     levels = [int(x) for x in args.levels.split(",") if x] or [busiest()]
     with level_bench.tempfile.TemporaryDirectory() as data_dir:
-        level_bench.run(args.binary, level_bench.load_script(levels[0]), True, "", "", data_dir)
+        # A first run builds the levels' navigation caches, as a second game finds them.
+        for level in levels:
+            level_bench.run(args.binary, level_bench.walk_script(level, 10, False), True, "", "", data_dir)
         print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians)")
         for headless in level_bench.modes_of(args):
             level_bench.measure_walk(args, "Sample", level_bench.sample_script(args.frames), headless, data_dir)
