@@ -1,9 +1,11 @@
 #include "game/forest/DinoCtrl_F.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/FocusNav.h"
 
 using engine::Input;
 using engine::Key;
@@ -43,23 +45,30 @@ bool DinoCtrl_F::anythingHeld(float V, float H) const {
 
 void DinoCtrl_F::update() {
     const float dt = engine::Time::deltaTime();
-    const float V = Input::getAxis("Vertical");
-    const float H = Input::getAxis("Horizontal");
+    // While a page or pop-up is open (pause, the fail pop-up, the level's end) the arrows, the
+    // gamepad's stick, Space and A work the page, not the dinosaur behind it.
+    const bool pageOpen = engine::Engine::get().service<engine::FocusNav>().activeScope() != nullptr;
+    const float V = pageOpen ? Input::getVirtualAxis("Vertical") : Input::getAxis("Vertical");
+    const float H = pageOpen ? Input::getVirtualAxis("Horizontal") : Input::getAxis("Horizontal");
+    const bool up = !pageOpen && Input::getKey(Key::UpArrow);
+    const bool down = !pageOpen && Input::getKey(Key::DownArrow);
+    const bool left = !pageOpen && Input::getKey(Key::LeftArrow);
+    const bool right = !pageOpen && Input::getKey(Key::RightArrow);
     engine::ClipPlayer* anim = clips();
     MoveDir = V * transform().right() * MoveSpeed;
 
-    if (Input::getKey(Key::UpArrow) || (V > 0.1f && V < 0.9f)) {
+    if (up || (V > 0.1f && V < 0.9f)) {
         transform().translate(0.75f * MoveDir * dt, engine::Transform::Space::World);
         if (!Is_Jump && anim) {
             anim->setSpeed("WalkNew", 1.0f);
             anim->crossFade("WalkNew", 0.3f);
         }
     }
-    if (Input::getKey(Key::UpArrow) || V > 0.9f) {
+    if (up || V > 0.9f) {
         transform().translate(1.25f * MoveDir * dt, engine::Transform::Space::World);
         if (!Is_Jump && DinoCount != 3 && anim) anim->crossFade("RunNew", 0.3f);
     }
-    if (Input::getKey(Key::DownArrow) || V < -0.1f) {
+    if (down || V < -0.1f) {
         // MoveDir already points backwards (V is negative).
         transform().translate(0.5f * MoveDir * dt, engine::Transform::Space::World);
         if (anim) {
@@ -67,22 +76,22 @@ void DinoCtrl_F::update() {
             anim->setSpeed("WalkNew", -1.0f);
         }
     }
-    if (Input::getKey(Key::LeftArrow) || H < -0.2f) {
+    if (left || H < -0.2f) {
         RotateSpeed = kTurnRate;
         transform().rotate(glm::vec3(0.0f, -kTurnRate * dt, 0.0f));
     }
-    if (Input::getKey(Key::RightArrow) || H > 0.2f) {
+    if (right || H > 0.2f) {
         RotateSpeed = kTurnRate;
         transform().rotate(glm::vec3(0.0f, kTurnRate * dt, 0.0f));
     }
-    if (Input::getKeyDown(Key::Space)) {
+    if (!pageOpen && Input::getKeyDown(Key::Space)) {
         JumpUp();
         Is_Jump = true;
     }
     if (!anythingHeld(V, H) && anim) anim->crossFade("IdleNew", 0.5f);
     // The jump control (on-screen button, gamepad) jumps like Space: a flag set without the
     // impulse would never be cleared, and every later jump would be refused.
-    if (Input::getButtonDown("Jump")) JumpFromButton();
+    if (!pageOpen && Input::getButtonDown("Jump")) JumpFromButton();
     DinoMovement = MoveDir;
 }
 
