@@ -73,12 +73,14 @@ HttpClient::~HttpClient() {
     }
 }
 
-HttpClient::RequestId HttpClient::get(const std::string& url, const HttpLimits& limits, Callback done) {
+HttpClient::RequestId HttpClient::get(const std::string& url, const HttpLimits& limits, Callback done,
+                                      Prepare prepare) {
     auto request = std::make_unique<Request>();
     request->id = m_nextId++;
     request->url = url;
     request->limits = limits;
     request->done = std::move(done);
+    request->prepare = std::move(prepare);
     request->result.url = url;
     Request& r = *request;
     if (!isHttpUrl(url)) {
@@ -172,6 +174,10 @@ void HttpClient::run(Request& r, const std::atomic<bool>& shutdown) {
         out.error = errorText[0] ? errorText : curl_easy_strerror(code);
     }
     curl_easy_cleanup(curl);
+    if (out.ok && r.prepare && !r.cancelled && !shutdown) {
+        r.prepare(out);
+        if (!out.ok) out.body.clear();
+    }
     r.finished.store(true, std::memory_order_release);
 }
 

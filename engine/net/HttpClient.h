@@ -50,9 +50,13 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // Runs on the worker thread once a body arrived whole, before `done` (decoding a picture there
+    // keeps that work off the main thread). It may set ok to false with an error.
+    using Prepare = std::function<void(HttpResult&)>;
+
     // Starts a GET of url; `done` runs later on the main thread with the result. A URL that is not
     // http(s) fails without touching the network (its callback still runs on a later frame).
-    RequestId get(const std::string& url, const HttpLimits& limits, Callback done);
+    RequestId get(const std::string& url, const HttpLimits& limits, Callback done, Prepare prepare = {});
     // Drops a request's callback (the transfer is aborted); unknown or finished ids are ignored.
     void cancel(RequestId id);
     // Runs the callbacks of the requests that finished since the last call (the frame hook calls
@@ -69,6 +73,7 @@ private:
         std::string url;
         HttpLimits limits;
         Callback done;
+        Prepare prepare;
         std::atomic<bool> cancelled{false};
         std::atomic<bool> finished{false};
         HttpResult result;

@@ -271,26 +271,35 @@ void XMLReader::fetchPicture(const std::string& link,
     }
     ++ImagesDownloaded;
     engine::Ref<XMLReader> self(this);
-    m_requests.push_back(http().get(link, ImageLimits, [self, link, done](const engine::HttpResult& r) {
-        if (!self) return;
-        if (!r.ok) {
-            engine::logWarn("config", "picture {} not used ({})", link, r.error);
-            done(nullptr);
-            return;
-        }
-        engine::DecodedImage decoded = engine::decodeImage(r.body, ImageSize);
-        if (!decoded.ok()) {
-            engine::logWarn("config", "picture {} not used ({})", link, decoded.error);
-            done(nullptr);
-            return;
-        }
-        auto picture = std::make_shared<engine::SpriteImage>();
-        picture->width = decoded.width;
-        picture->height = decoded.height;
-        picture->rgba = std::move(decoded.rgba);
-        self->m_pictures[link] = picture;
-        done(picture);
-    }));
+    // Decoded on the download's worker thread; the main thread only takes the pixels.
+    auto decoded = std::make_shared<engine::DecodedImage>();
+    const engine::ImageLimits size = ImageSize;
+    auto decode = [decoded, size](engine::HttpResult& r) {
+        *decoded = engine::decodeImage(r.body, size);
+        r.body.clear();
+    };
+    m_requests.push_back(http().get(
+        link, ImageLimits,
+        [self, link, done, decoded](const engine::HttpResult& r) {
+            if (!self) return;
+            if (!r.ok) {
+                engine::logWarn("config", "picture {} not used ({})", link, r.error);
+                done(nullptr);
+                return;
+            }
+            if (!decoded->ok()) {
+                engine::logWarn("config", "picture {} not used ({})", link, decoded->error);
+                done(nullptr);
+                return;
+            }
+            auto picture = std::make_shared<engine::SpriteImage>();
+            picture->width = decoded->width;
+            picture->height = decoded->height;
+            picture->rgba = std::move(decoded->rgba);
+            self->m_pictures[link] = picture;
+            done(picture);
+        },
+        decode));
 }
 
 void XMLReader::startPush() {

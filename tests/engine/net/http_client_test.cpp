@@ -60,6 +60,29 @@ TEST_F(HttpClientTest, DeliversTheBodyOfA200OnTheCallingThread) {
     EXPECT_EQ(client.pending(), 0u);
 }
 
+TEST_F(HttpClientTest, ThePrepareStepRunsOnTheWorkerBeforeTheCallback) {
+    http.server.Get("/doc",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("abc", "text/plain"); });
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread::id preparedOn = main;
+    std::optional<HttpResult> got;
+    client.get(
+        http.url("/doc"), shortLimits(), [&](const HttpResult& r) { got = r; },
+        [&](HttpResult& r) {
+            preparedOn = std::this_thread::get_id();
+            r.ok = false;  // e.g. a picture that does not decode
+            r.error = "not a picture";
+        });
+    while (!got) {
+        client.deliver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_NE(preparedOn, main);
+    EXPECT_FALSE(got->ok);
+    EXPECT_EQ(got->error, "not a picture");
+    http.stop();  // its handlers use this test's locals
+}
+
 TEST_F(HttpClientTest, FailuresComeBackAsErrorsWithoutABody) {
     const std::string big(200 * 1024, 'x');
     http.server.Get("/404", [](const httplib::Request&, httplib::Response& res) {
