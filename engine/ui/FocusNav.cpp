@@ -282,9 +282,11 @@ void FocusNav::drawHighlight(UiDrawList& list, const glm::vec2& screenSize) {
     Button* b = m_focused.get();
     const float scale = uiFrameOf(b->gameObject(), screenSize).scale.y;
     const float w = std::max(2.0f, kHighlightWidth * scale);
-    // A slow pulse (1.2 s, real time) so the highlight reads as "selected" rather than as a border.
+    // A slow pulse (1.2 s, real time) so the highlight reads as "selected" rather than as a border,
+    // in four steps: between steps the UI stays the same and the renderer can keep its picture.
     const double t = Engine::get().unscaledTime();
-    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(t * 2.0 * 3.14159265358979 / 1.2));
+    const double step = std::floor(t / 0.3);
+    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(step * 3.14159265358979 / 2.0));
     const glm::vec4 color{1.0f, 0.95f, 0.35f, 0.65f + 0.35f * pulse};
     const glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.55f};
     // A dark line inside a bright one, so it shows on light and dark buttons alike.
