@@ -8,8 +8,11 @@
 namespace {
 glm::vec3 pointer() { return glm::vec3(engine::Input::mousePosition(), 0.0f); }
 
-// Whether a ray from the main camera through the pointer hits `self` first.
+// Whether a press over no HUD control, cast from the main camera through the pointer, hits `self`.
 bool pointerOn(const engine::GameObject& self) {
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase == engine::TouchPhase::Began && engine::Input::isTouchOverUi(t.id)) return false;
+    }
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return false;
     const engine::Ray ray = cam->screenPointToRay(pointer());

@@ -15,6 +15,9 @@ void TouchTestArj::PointerDown() { engine::logInfo("touch", "aa "); }
 
 void TouchTestArj::update() {
     if (!engine::Input::getMouseButtonDown(0)) return;
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase == engine::TouchPhase::Began && engine::Input::isTouchOverUi(t.id)) return;  // a HUD press
+    }
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     const engine::Ray ray = cam->screenPointToRay(glm::vec3(engine::Input::mousePosition(), 0.0f));

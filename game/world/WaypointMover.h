@@ -15,10 +15,18 @@ public:
     bool Loop = true;
     bool Stopped = false;
 
+    // Far from the dinosaur a car moves in steps of up to this much game time (the same route,
+    // coarser steps), so a city of traffic costs little.
+    static constexpr float kFarBatchSeconds = 0.25f;
+    static constexpr float kFarDistance = 150.0f;  // metres from the dinosaur
+
     void Stop() { Stopped = true; }
     void update() override;
     void reflect(engine::FieldVisitor& v) override;
 
 private:
+    // Drives `distance` metres along the route, through as many points as that reaches.
+    void drive(float distance);
     std::size_t m_next = 0;
+    float m_pending = 0.0f;  // seconds of driving not yet applied
 };
