@@ -1,9 +1,11 @@
-// Cost of one UI frame of a busy page (cards with sliced panels, captions and fill bars) and of
-// routing a pointer through it.
+// Cost of one UI frame of a busy page (cards with sliced panels, captions and fill bars), of
+// routing a pointer through it, and of keyboard / gamepad focus on it.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNav.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -71,5 +73,38 @@ void BM_TapThroughPage(benchmark::State& state) {
 BENCHMARK(BM_TapThroughPage)->Arg(16)->Arg(64);
 
 }  // namespace
+
+// The focus system's share of a frame on a page of `cards` buttons: reading the frame's input (no
+// key down, the usual case), finding the focused button and drawing its highlight.
+void BM_FocusFrame(benchmark::State& state) {
+    engine::Engine engine;
+    engine::UiSystem& ui = engine.service<engine::UiSystem>();
+    ui.setBackend(std::make_unique<engine::NullUiBackend>());
+    buildPage(static_cast<int>(state.range(0)));
+    engine::GameObject::find("Canvas")->addComponent<engine::FocusScope>();
+    engine::FocusNav& nav = engine.service<engine::FocusNav>();
+    engine::UiDrawList list;
+    for (auto _ : state) {
+        nav.processInput();
+        list.clear();
+        nav.drawHighlight(list, ui.screenSize());
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+}
+BENCHMARK(BM_FocusFrame)->Arg(16)->Arg(64);
+
+// One arrow press: the spatial search over every button of the page.
+void BM_FocusMove(benchmark::State& state) {
+    engine::Engine engine;
+    engine.service<engine::UiSystem>().setBackend(std::make_unique<engine::NullUiBackend>());
+    buildPage(static_cast<int>(state.range(0)));
+    engine::GameObject::find("Canvas")->addComponent<engine::FocusScope>();
+    engine::FocusNav& nav = engine.service<engine::FocusNav>();
+    bool right = true;
+    for (auto _ : state) {
+        if (!nav.move(right ? engine::FocusNav::Direction::Right : engine::FocusNav::Direction::Left)) right = !right;
+    }
+}
+BENCHMARK(BM_FocusMove)->Arg(16)->Arg(64);
 
 BENCHMARK_MAIN();
