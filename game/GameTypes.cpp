@@ -36,6 +36,33 @@
 #include "game/services/PlayServicesPage.h"
 #include "game/services/XMLReader.h"
 
+// Components that no scene of the game places are still known to the console by name: their
+// headers register the type where they are included, and this file is always linked.
+#include "game/camera/CameraBehaviour.h"
+#include "game/camera/MyFirstPersonCamera.h"
+#include "game/camera/SmooothCamera.h"
+#include "game/dino/CommonOnScreenControl.h"
+#include "game/dino/JumpButton.h"
+#include "game/dino/MouseDragFun.h"
+#include "game/dino/SwipeHandler.h"
+#include "game/dino/TouchTest.h"
+#include "game/dino/TouchTestArj.h"
+#include "game/ui/FPSDisplay.h"
+#include "game/ui/FullScreenController.h"
+#include "game/ui/GUIFixerNew.h"
+#include "game/ui/LineDraw_Arj.h"
+#include "game/ui/TextSizer.h"
+#include "game/world/AnimalBehavior.h"
+#include "game/world/CarSpeedControoler.h"
+#include "game/world/RoamAnim1.h"
+#include "game/world/ScaleObj.h"
+#include "game/world/Statue.h"
+#include "game/world/generatepeople.h"
+#include "game/world/myrefMaps.h"
+#include "game/world/pingPongMove.h"
+#include "game/world/rotateComponent.h"
+#include "game/world/rotator.h"
+
 namespace {
 
 template <class T>
