@@ -60,6 +60,7 @@ constexpr int kMaxRouteCars = 12;  // besides the layout's one per loop
 constexpr int kMaxClipCars = 8;
 constexpr int kMaxAnimals = 18;
 constexpr int kMaxProps = 24;
+constexpr int kMaxSwaying = 30;   // palms whose crowns sway
 constexpr float kCarHalf = 2.6f;  // metres: a car's footprint at any heading
 
 // A small deterministic generator (the same level gets the same population on every machine).
@@ -618,6 +619,32 @@ struct Builder {
         }
     }
 
+    // Palms in the parks and plazas sway: their crowns swing a little to and fro (pingPongMove).
+    void swayingPalms() {
+        const auto open = patchesOf(layout, {"park", "plaza", "lawn"});
+        int swaying = 0;
+        for (std::size_t i = 0; i < root.childCount() && swaying < kMaxSwaying; ++i) {
+            GameObject* tree = root.child(i);
+            if (!tree->compareTag("Tree_Palm")) continue;
+            const vec3 at = tree->transform().localPosition();
+            const bool inOpen = std::any_of(open.begin(), open.end(), [&](const CityGroundPatch* g) {
+                return std::abs(at.x - g->center.x) < g->size.x * 0.5f &&
+                       std::abs(at.z - g->center.y) < g->size.y * 0.5f;
+            });
+            GameObject* crown = nullptr;
+            for (std::size_t k = 0; k < tree->childCount() && !crown; ++k) {
+                if (tree->child(k)->name() == "Crown") crown = tree->child(k);
+            }
+            if (!inOpen || !crown) continue;
+            auto* sway = crown->addComponent<pingPongMove>();
+            sway->speed = dice.uniform(0.9f, 1.5f);
+            sway->startPos = {-0.3f, 0.0f, 0.0f};
+            sway->endPos = {0.3f, -0.05f, 0.1f};
+            ++swaying;
+            ++stats.props;
+        }
+    }
+
     void props() {
         GameObject* props = city::group(*group, "Props");
         auto plazas = patchesOf(layout, {"plaza"});
@@ -674,6 +701,7 @@ CityPopulationStats addCityPopulation(GameObject& root, const CityLevelLayout& l
     b.clipCars();
     b.animals();
     b.props();
+    b.swayingPalms();
     engine::logInfo("level",
                     "{}: population {} walkers, {} pacing, {} wandering, {} standing, {} route cars, {} nav cars, {} "
                     "clip cars, {} animals, {} props",
