@@ -288,7 +288,7 @@ void buildHelp(GameObject& canvas, PlayArea& flow, GamePlayScript& play) {
         "Smash the mission's targets before the clock runs out",
         "Then beat the rival dinosaurs in the arena with the guns",
         "Arena: FIRE F, right trigger     FLAME G, left trigger",
-        "AIM: I J K L, right stick     CAM: C, Back     ZOOM: Z, LB",
+        "AIM: I J K L, right stick   CAM: C, Back   ZOOM: Z, LB   MAP: Tab",
     };
     constexpr int kLines = static_cast<int>(std::size(lines));
     for (int i = 0; i < kLines; ++i) {
@@ -508,7 +508,7 @@ void buildZoom(GameObject& canvas, GamePlayScript& play, DinoController* dino, H
 
 // The map views: an orthographic camera over the dinosaur in a corner of the screen, and the same
 // camera over the whole city while the full-screen map is open.
-void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
+void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino, HudActions* actions) {
     constexpr std::uint32_t kAll = 0xFFFFFFFFu;
     const std::uint32_t smallMask = (1u << layers::kGround) | (1u << layers::kProps) | (1u << layers::kWalls) |
                                     (1u << layers::kMapIcons) | (1u << layers::kEnemies) | (1u << layers::kDefault);
@@ -574,7 +574,7 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
     engine::Button* open =
         ui::button(*frame, "miniMap_btn", ui::kBottom, {0.0f, -34.0f}, {120.0f, 36.0f}, "MAP",
                    glm::vec4(0.1f, 0.1f, 0.1f, 0.75f), [controller](GameObject& b) { controller->ButtonClicks(b); });
-    (void)open;
+    if (actions) actions->MapControl = &open->gameObject();
 
     GameObject* legend = ui::fill(canvas, "LegendMapObj");
     engine::Button* drag =
@@ -592,14 +592,15 @@ void buildMaps(GameObject& canvas, GamePlayScript& play, DinoController* dino) {
     swipe->bigMapView = mapCam;
     swipe->bigMap2View = icons;
     legend->addComponent<MapDragRelease>();
+    // The zoom buttons and CLOSE take the focus; the full-screen drag surface is not a choice.
+    engine::FocusScope* mapFocus = focusPage(*legend, close, close);
     for (const auto& [name, text, x] : {std::tuple{"ZoomIn", "+", -300.0f}, std::tuple{"ZoomOut", "-", -220.0f}}) {
-        ui::button(*legend, name, ui::kTopRight, {x, -10.0f}, {64.0f, 60.0f}, text, ui::kBlue,
-                   [swipe = engine::Ref<SwipeHandler>(swipe)](GameObject& b) {
-                       if (swipe) swipe->ButtonClick(b);
-                   });
+        mapFocus->addButton(ui::button(*legend, name, ui::kTopRight, {x, -10.0f}, {64.0f, 60.0f}, text, ui::kBlue,
+                                       [swipe = engine::Ref<SwipeHandler>(swipe)](GameObject& b) {
+                                           if (swipe) swipe->ButtonClick(b);
+                                       }));
     }
-    // Only CLOSE takes the focus: the full-screen drag surface is not a choice.
-    focusPage(*legend, close, close)->addButton(close);
+    mapFocus->addButton(close);
     legend->setActive(false);
     play.LegendMapObj = legend;
 }
@@ -611,7 +612,7 @@ void buildLevelPages(const LevelPagesContext& context) {
     GameObject& canvas = *context.canvas;
     buildShield(canvas, *context.flow, context.actions);
     buildZoom(canvas, *context.play, context.dino, context.actions);
-    buildMaps(canvas, *context.play, context.dino);
+    buildMaps(canvas, *context.play, context.dino, context.actions);
     buildPause(canvas, *context.flow, *context.play, context.actions);
     buildFailBanner(*context.flow);
     buildMissionComplete(canvas, *context.flow);

@@ -42,6 +42,7 @@ void HudActions::bindInputs() {
         {"Camera", {Key::C, Key::None}, {SDL_CONTROLLER_BUTTON_BACK, kNone}},
         {"Pause", {Key::Escape, Key::P}, {SDL_CONTROLLER_BUTTON_START, kNone}},
         {"Zoom", {Key::Z, Key::None}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kNone}},
+        {"Map", {Key::Tab, Key::None}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kNone}},
         {"Fire", {Key::F, Key::None}, {engine::InputState::kPadTriggerRight, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}},
         {"Flame", {Key::G, Key::None}, {engine::InputState::kPadTriggerLeft, kNone}},
     };
@@ -127,6 +128,10 @@ void HudActions::update() {
     if (Input::getButtonDown("Bite") && shown(BiteControl) && dino) dino->Attack();
     if (Input::getButtonDown("Shield") && shown(ShieldControl) && flow) flow->EnableShieldPower();
     if (Input::getButtonDown("Zoom") && shown(ZoomControl) && GamePlayScript::mee) GamePlayScript::mee->ZoomInOut();
+    // The full-screen map is a page of its own (CLOSE, the zoom buttons; Escape closes it). The MAP
+    // button's own handler opens it, as a tap on it does.
+    if (Input::getButtonDown("Map") && isActive(MapControl) && GamePlayScript::mee)
+        GamePlayScript::mee->ButtonClicks(*MapControl);
     if (Input::getButtonDown("Camera") && shown(CameraControl)) {
         // Through the play controller's button row, as the scene's camera button is bound.
         if (GamePlayScript::mee && CameraControl) {
@@ -180,6 +185,7 @@ void HudActions::reflect(engine::FieldVisitor& v) {
     v.field("CameraControl", CameraControl);
     v.field("PauseControl", PauseControl);
     v.field("ZoomControl", ZoomControl);
+    v.field("MapControl", MapControl);
     v.field("FireControl", FireControl);
     v.field("FlameControl", FlameControl);
     v.field("AimControl", AimControl);

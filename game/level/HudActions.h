@@ -10,6 +10,7 @@
 //   camera   | "Camera"     | C          | Back                      | CAM
 //   pause    | "Pause"      | Escape, P  | Start                     | II
 //   zoom     | "Zoom"       | Z          | left shoulder             | +/-
+//   map      | "Map"        | Tab        | right stick click         | MAP
 //   fire     | "Fire"       | F (held)   | right trigger / shoulder  | FIRE (held)
 //   flame    | "Flame"      | G (held)   | left trigger (held)       | FLAME (held)
 //   aim      | "AimX"/"AimY"| J L / I K  | right stick               | AIM stick, drag
@@ -40,6 +41,7 @@ public:
     engine::Ref<engine::GameObject> CameraControl;
     engine::Ref<engine::GameObject> PauseControl;
     engine::Ref<engine::GameObject> ZoomControl;
+    engine::Ref<engine::GameObject> MapControl;  // the MAP button (its name selects the map row)
     engine::Ref<engine::GameObject> FireControl;
     engine::Ref<engine::GameObject> FlameControl;
     engine::Ref<engine::GameObject> AimControl;
