@@ -47,6 +47,14 @@ engine::Camera* stageCamera(GameObject& stage, const std::string& name, const ve
     return camera;
 }
 
+// A sun over the stage, from behind the camera's left shoulder.
+engine::Light* stageSun(GameObject& stage) {
+    auto* light = group(stage, "StageSun", {0.0f, 30.0f, 0.0f}, {50.0f, 30.0f, 0.0f})->addComponent<engine::Light>();
+    light->setColor({1.0f, 0.96f, 0.88f});
+    light->setIntensity(1.0f);
+    return light;
+}
+
 void ground(GameObject& stage, float width, float depth) {
     part(stage, "StageGround", Mesh::box(), {0.0f, -0.25f, 0.0f}, {width, 0.5f, depth}, city::colors::kGrass);
 }
@@ -84,12 +92,17 @@ GameObject* buildPromotion(Promotion& promo, GameObject& stage) {
             promo.title = std::string("MEET ") + dinoName(promo.index);
             break;
         }
-        case Promotion::Kind::Level:
-            buildPlainDinoModel(0, *root, 4.0f)->transform().setLocalPosition({-1.0f, 0.3f, 0.0f});
-            building(*root, "PromoTower", {2.2f, 0.3f, 1.5f}, 3, {0.85f, 0.80f, 0.70f});
-            building(*root, "PromoFlats", {-2.0f, 0.3f, 2.6f}, 2, {0.70f, 0.78f, 0.86f});
-            car(*root, "PromoCar", {1.6f, 0.3f, -2.4f}, {0.90f, 0.20f, 0.18f});
+        case Promotion::Kind::Level: {
+            // A corner of the city in miniature, the dinosaur towering over it.
+            buildPlainDinoModel(0, *root, 4.5f)->transform().setLocalPosition({0.0f, 0.3f, -0.5f});
+            GameObject* block = group(*root, "PromoBlock", {0.0f, 0.3f, 0.0f});
+            block->transform().setLocalScale(glm::vec3(0.45f));
+            building(*block, "PromoTower", {5.5f, 0.0f, 4.0f}, 3, {0.85f, 0.80f, 0.70f});
+            building(*block, "PromoFlats", {-5.5f, 0.0f, 5.0f}, 2, {0.70f, 0.78f, 0.86f});
+            car(*block, "PromoCar", {4.0f, 0.0f, -5.0f}, {0.90f, 0.20f, 0.18f});
+            car(*block, "PromoCar2", {-4.5f, 0.0f, -4.0f}, {0.20f, 0.45f, 0.90f});
             break;
+        }
         case Promotion::Kind::Upgrade:
             buildPlainDinoModel(0, *root, 4.5f)->transform().setLocalPosition({0.0f, 0.3f, 0.0f});
             if (promo.index == 0) {
@@ -114,7 +127,8 @@ void buildInterstitial(GameObject& canvas) {
     GameObject* stage = group(*holder, "InterstitialStage", kInterstitialStage);
     ground(*stage, 60.0f, 60.0f);
     page->Stage = stage;
-    page->ShowCamera = stageCamera(*stage, "InterstitialCamera", {0.0f, 5.5f, -14.0f}, {14.0f, 0.0f, 0.0f});
+    page->ShowCamera = stageCamera(*stage, "InterstitialCamera", {0.0f, 5.0f, -15.0f}, {10.0f, 0.0f, 0.0f});
+    page->StageLight = stageSun(*stage);
 
     GameObject* root = ui::fill(canvas, "InterstitialScreen");
     page->PageCanvas = canvas.getComponent<engine::Canvas>();
@@ -152,6 +166,7 @@ void buildVideo(GameObject& canvas) {
     part(*stage, "VideoRoad", Mesh::box(), {0.0f, 0.02f, 0.0f}, {80.0f, 0.05f, 6.0f}, city::colors::kAsphalt);
     page->Stage = stage;
     page->ShowCamera = stageCamera(*stage, "VideoCamera", {0.0f, 5.0f, -16.0f}, {12.0f, 0.0f, 0.0f});
+    page->StageLight = stageSun(*stage);
     GameObject* dino = buildPlainDinoModel(0, *stage, 5.0f);
     dino->setName("TrailerDino");
     page->TrailerDino = dino;
@@ -189,7 +204,7 @@ void buildVideo(GameObject& canvas) {
     ui::panel(*tag, kBand, 12);
     page->NetworkTag = ui::text(*ui::fill(*tag, "VideoAdTagText"), "", 22.0f, ui::kWhite);
     engine::Button* skip =
-        ui::button(*root, "VideoSkipBtn", ui::kTopRight, {-24.0f, -24.0f}, {300.0f, 70.0f}, "SKIP (NO REWARD)",
+        ui::button(*root, "VideoSkipBtn", ui::kTopRight, {-24.0f, -24.0f}, {400.0f, 70.0f}, "SKIP (NO REWARD)",
                    {0.35f, 0.38f, 0.44f, 1.0f}, call(page, &RewardedVideoPage::SkipClick));
     engine::Button* close = ui::button(*root, "VideoCloseBtn", ui::kTopRight, {-24.0f, -24.0f}, {300.0f, 70.0f},
                                        "CLOSE", ui::kGreen, call(page, &RewardedVideoPage::CloseClick));

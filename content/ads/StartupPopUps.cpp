@@ -25,7 +25,7 @@ using engine::HorizontalAlign;
 using engine::VerticalAlign;
 
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};
-const glm::vec4 kPopUpBlue{0.09f, 0.16f, 0.27f, 0.97f};
+const glm::vec4 kPopUpBlue{0.09f, 0.16f, 0.27f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1.0f};
 const glm::vec4 kStarEmpty{0.32f, 0.36f, 0.44f, 1.0f};
 
@@ -78,8 +78,8 @@ GameObject* popUpRoot(GameObject& canvas, const std::string& name, const glm::ve
 }
 
 engine::Text* title(GameObject& panel, const std::string& name, const std::string& text, float y) {
-    GameObject* t = ui::rect(panel, name, ui::kTop, {0.0f, y}, {640.0f, 70.0f});
-    engine::Text* label = ui::text(*t, text, 46.0f, ui::kYellow, HorizontalAlign::Center, VerticalAlign::Middle, true);
+    GameObject* t = ui::rect(panel, name, ui::kTop, {0.0f, y}, {560.0f, 70.0f});
+    engine::Text* label = ui::text(*t, text, 40.0f, ui::kYellow, HorizontalAlign::Center, VerticalAlign::Middle, true);
     label->setEffect(engine::TextEffect::Outline, {0.0f, 0.0f, 0.0f, 0.8f}, {2.0f, -2.0f});
     return label;
 }

@@ -16,6 +16,10 @@ namespace content {
 void buildStartupScene(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::create("StartupCamera");
     camera->addComponent<engine::Camera>()->setBackgroundColor({0.07f, 0.10f, 0.16f, 1.0f});
+    // The start-up scene's own backdrop (behind the welcome gift); it goes with the scene.
+    engine::GameObject* back = ui::fill(*ui::canvas("StartupCanvas", 0), "StartupBack");
+    ui::image(*back, ui::kWhite,
+              engine::Sprite::verticalGradient({0.16f, 0.30f, 0.22f, 1.0f}, {0.05f, 0.08f, 0.12f, 1.0f}));
 
     // The services live on one object that every later scene keeps.
     engine::GameObject* services = engine::GameObject::create("AdManager");

@@ -3,9 +3,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
-void AdOverlay::begin(engine::Canvas* own) {
+void AdOverlay::begin(engine::Canvas* own, engine::Light* light) {
     if (m_active) return;
     m_active = true;
     m_timeScale = engine::Time::timeScale();
@@ -19,6 +20,15 @@ void AdOverlay::begin(engine::Canvas* own) {
         canvas->setEnabled(false);
         m_hidden.emplace_back(canvas);
     }
+    m_lights.clear();
+    if (light && engine::Renderer::find()) {
+        const std::vector<engine::Light*> lights = engine::Renderer::find()->lights();
+        for (engine::Light* l : lights) {
+            if (l == light || !l->enabled()) continue;
+            l->setEnabled(false);
+            m_lights.emplace_back(l);
+        }
+    }
 }
 
 void AdOverlay::end() {
@@ -27,6 +37,9 @@ void AdOverlay::end() {
     for (auto& canvas : m_hidden)
         if (canvas) canvas->setEnabled(true);
     m_hidden.clear();
+    for (auto& light : m_lights)
+        if (light) light->setEnabled(true);
+    m_lights.clear();
     // Whatever paused the game before the advertisement (a pop-up with time scale 0) still holds.
     engine::Time::setTimeScale(m_timeScale);
     engine::AudioListener::setVolume(m_volume);

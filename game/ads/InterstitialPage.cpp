@@ -99,7 +99,7 @@ bool InterstitialPage::Present(int networkCode, std::function<void(AdEventType)>
     if (CloseBtn) CloseBtn->gameObject().setActive(false);
     if (CloseHint) CloseHint->setText("Close in " + std::to_string(static_cast<int>(std::ceil(CloseDelay))));
     m_scene = &engine::Engine::get().scenes().activeScene();
-    m_overlay.begin(PageCanvas.get());
+    m_overlay.begin(PageCanvas.get(), StageLight.get());
     if (ShowCamera) ShowCamera->gameObject().setActive(true);
     if (Page) Page->setActive(true);
     engine::logInfo("ads", "interstitial: {} (network {})", Current.title, networkCode);
@@ -157,6 +157,7 @@ void InterstitialPage::reflect(engine::FieldVisitor& v) {
     v.field("CloseHint", CloseHint);
     v.field("CloseBtn", CloseBtn);
     v.field("ShowCamera", ShowCamera);
+    v.field("StageLight", StageLight);
     v.field("Stage", Stage);
     v.field("CloseDelay", CloseDelay);
     v.field("TurnSpeed", TurnSpeed);

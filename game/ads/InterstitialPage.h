@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::Text> CloseHint;   // "Close in 3"
     engine::Ref<engine::Button> CloseBtn;  // appears after CloseDelay
     engine::Ref<engine::Camera> ShowCamera;
+    engine::Ref<engine::Light> StageLight;  // lights the stage in place of the scene's sun
     engine::Ref<engine::GameObject> Stage;
     float CloseDelay = 3.0f;  // real seconds before the close button appears
     float TurnSpeed = 40.0f;  // degrees per real second of the turntable

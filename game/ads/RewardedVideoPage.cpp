@@ -68,7 +68,7 @@ bool RewardedVideoPage::Present(int networkCode, std::function<void(AdEventType)
             clips->play(kWalkClip);
     animate(0.0f);
     m_scene = &engine::Engine::get().scenes().activeScene();
-    m_overlay.begin(PageCanvas.get());
+    m_overlay.begin(PageCanvas.get(), StageLight.get());
     if (ShowCamera) ShowCamera->gameObject().setActive(true);
     if (Page) Page->setActive(true);
     engine::logInfo("ads", "rewarded video starts ({} s, network {})", VideoSeconds, networkCode);
@@ -124,7 +124,7 @@ void RewardedVideoPage::animate(float t) {
     if (TrailerDino) {
         const float bob = walk > 0.0f && walk < 1.0f ? 0.25f * std::fabs(std::sin(walk * 40.0f)) : 0.0f;
         TrailerDino->transform().setLocalPosition(glm::vec3(x, bob, 0.0f));
-        TrailerDino->transform().setLocalEulerAngles(glm::vec3(0.0f, 90.0f, 0.0f));
+        TrailerDino->transform().setLocalEulerAngles(glm::vec3(0.0f));  // models face +X: along the street
     }
     for (std::size_t i = 0; i < Props.size() && i < m_propPoses.size(); ++i) {
         if (!Props[i]) continue;
@@ -177,6 +177,7 @@ void RewardedVideoPage::reflect(engine::FieldVisitor& v) {
     v.field("SkipBtn", SkipBtn);
     v.field("CloseBtn", CloseBtn);
     v.field("ShowCamera", ShowCamera);
+    v.field("StageLight", StageLight);
     v.field("Stage", Stage);
     v.field("TrailerDino", TrailerDino);
     v.field("Props", Props);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@ public:
     engine::Ref<engine::Button> SkipBtn;   // before the end: closes without the reward
     engine::Ref<engine::Button> CloseBtn;  // after the end
     engine::Ref<engine::Camera> ShowCamera;
+    engine::Ref<engine::Light> StageLight;  // lights the stage in place of the scene's sun
     engine::Ref<engine::GameObject> Stage;  // the trailer's set: "TrailerDino" and props named "Prop..."
     engine::Ref<engine::GameObject> TrailerDino;
     std::vector<engine::Ref<engine::GameObject>> Props;  // knocked over as the dinosaur reaches them
