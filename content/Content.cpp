@@ -4,6 +4,7 @@
 #include "content/city/CityPrefabs.h"
 #include "content/enemies/VehiclePrefabs.h"
 #include "content/forest/ForestScene.h"
+#include "content/scenes/AdsCheckScene.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MenuScene.h"
@@ -23,10 +24,11 @@ void registerContent() {
     registerVehiclePrefabs();
     engine::SceneManager& scenes = engine::Engine::get().scenes();
     scenes.registerScene("Ingame_BK", 2, buildGameScene);
-    registerStartupScene();  // "Startup", build index 0
-    registerLoadingScene();  // "Loading", build index 3
-    registerMenuScene();     // "Menu", build index 1
-    registerForestScene();   // "Forest_BK", build index 4
+    registerStartupScene();   // "Startup", build index 0
+    registerAdsCheckScene();  // "AdsCheck", the advertising diagnostic page
+    registerLoadingScene();   // "Loading", build index 3
+    registerMenuScene();      // "Menu", build index 1
+    registerForestScene();    // "Forest_BK", build index 4
     scenes.registerScene("Sample", 100, buildSampleScene);
 }
 
