@@ -47,9 +47,10 @@ def sample_script(frames):
 
 
 def load_script(level):
-    # From the menu: the first Menu frame after start-up, then PLAY until the level's first frame.
+    # From the menu: the first Menu frame after start-up (the start-up scene opens it on its first
+    # frame, so it runs in the third), then PLAY until the level's first frame.
     return [
-        "frames 1",
+        "frames 3",
         "framestats until Menu 1",
         f"pref set-int CurrentThemeLevelC {level}",
         "load Menu",
@@ -205,6 +206,8 @@ def crowd_main(doc, name, label, groups, prelude, settle_frames):
     levels = [int(x) for x in args.levels.split(",") if x]
     crowd = list(prelude) + spawn_lines(groups)
     with tempfile.TemporaryDirectory() as data_dir:
+        # The very first launch offers the welcome gift instead of opening the menu; it is offered once.
+        run(args.binary, ["frames 2"], True, "", "", data_dir)
         run(args.binary, load_script(levels[0]), True, "", "", data_dir)
         count = sum(n for _, n, _, _ in groups)
         print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians), {count} {label}")
@@ -228,6 +231,8 @@ def main():
     parts = args.only or ["walk", "battle", "memory", "load"]
     with tempfile.TemporaryDirectory() as data_dir:
         # A first run fills any per-level caches, as a player's second game would find them.
+        # The very first launch offers the welcome gift instead of opening the menu; it is offered once.
+        run(args.binary, ["frames 2"], True, "", "", data_dir)
         run(args.binary, load_script(levels[0]), True, "", "", data_dir)
         print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians)")
         for headless in modes:
