@@ -3,13 +3,25 @@
 #include "engine/core/Reflect.h"
 #include "game/ads/AdController.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdsCheckSamplePage.h"
+#include "game/ads/AdsDisplayCheck.h"
+#include "game/ads/Btn_MGScript.h"
+#include "game/ads/CallbacksController.h"
 #include "game/ads/CoinsAddedPopUp.h"
+#include "game/ads/DailyReward_Scroll.h"
+#include "game/ads/ExitPopUp.h"
+#include "game/ads/InterstitialPage.h"
 #include "game/ads/LCMoreGames.h"
 #include "game/ads/MenuAdPage.h"
 #include "game/ads/RatePage.h"
+#include "game/ads/RewardedVideoPage.h"
+#include "game/ads/ShareButtons.h"
 #include "game/ads/SharePage.h"
+#include "game/ads/SocialBtnsController.h"
 #include "game/ads/ToastWidget.h"
+#include "game/ads/WebViewController.h"
 #include "game/ads/WelcomeGiftPage.h"
+#include "game/ads/subscribeButton.h"
 #include "game/camera/CameraSmoothFollowWithRotation.h"
 #include "game/camera/CameraStick.h"
 #include "game/camera/FollowDinoCam.h"
@@ -114,6 +126,21 @@ void registerGameStatics() {
     TypeRegistry::registerStatics("CoinsAddedPopUp", &CoinsAddedPopUp::reflectStatics);
     TypeRegistry::registerStatics("LCMoreGames", &LCMoreGames::reflectStatics);
     TypeRegistry::registerStatics("ToastWidget", &ToastWidget::reflectStatics);
+    TypeRegistry::registerStatics("ExitPopUp", &ExitPopUp::reflectStatics);
+    TypeRegistry::registerStatics("WebViewController", &WebViewController::reflectStatics);
+    TypeRegistry::registerStatics("InterstitialPage", &InterstitialPage::reflectStatics);
+    TypeRegistry::registerStatics("RewardedVideoPage", &RewardedVideoPage::reflectStatics);
+    TypeRegistry::registerStatics("CallbacksController", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", CallbacksController::instance);
+    });
+    TypeRegistry::registerStatics("SocialBtnsController", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "instance", SocialBtnsController::instance);
+    });
+    TypeRegistry::registerStatics("DailyReward_Scroll", [](engine::FieldVisitor& v) {
+        reflectSingleton(v, "myScript", DailyReward_Scroll::myScript);
+    });
+    TypeRegistry::registerStatics(
+        "AdsDisplayCheck", [](engine::FieldVisitor& v) { reflectSingleton(v, "instance", AdsDisplayCheck::instance); });
     TypeRegistry::registerStatics("Levelcompletepage", &Levelcompletepage::reflectStatics);
     TypeRegistry::registerStatics("BulletType", &BulletType::reflectStatics);
     TypeRegistry::registerStatics("BulletGenrator", &BulletGenrator::reflectStatics);
