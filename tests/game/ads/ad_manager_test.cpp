@@ -148,7 +148,7 @@ TEST_F(AdsFixture, CompletingALevelInBothListsOffersOnlyTheRatePopUp) {
 
 struct SocialCase {
     const char* name;
-    void (AdManager::*action)(int);
+    void (*action)(AdManager&, int);
     const char* usedKey;  // "" for none
 };
 
@@ -157,7 +157,7 @@ class SocialTest : public AdsFixture, public ::testing::WithParamInterface<Socia
 TEST_P(SocialTest, NoCoinsGrantNothingAndFiftyArriveTwoSecondsLaterWithThePopUp) {
     const SocialCase& c = GetParam();
     store.setInt("coins", 0);
-    (manager->*c.action)(0);
+    c.action(*manager, 0);
     seconds(2.5f);
     EXPECT_EQ(store.getInt("coins"), 0);
     EXPECT_FALSE(coinsPopUp->gameObject().activeSelf());
@@ -165,7 +165,7 @@ TEST_P(SocialTest, NoCoinsGrantNothingAndFiftyArriveTwoSecondsLaterWithThePopUp)
         EXPECT_EQ(store.getString(c.usedKey), "true");
     }
 
-    (manager->*c.action)(50);
+    c.action(*manager, 50);
     seconds(1.9f);
     EXPECT_EQ(store.getInt("coins"), 0);
     seconds(0.2f);
@@ -175,13 +175,15 @@ TEST_P(SocialTest, NoCoinsGrantNothingAndFiftyArriveTwoSecondsLaterWithThePopUp)
     EXPECT_EQ(coinsPopUp->RewardTxt->text(), "Your reward 50 Coins");
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, SocialTest,
-                         ::testing::Values(SocialCase{"FacebookShare", &AdManager::FacebookShare, ""},
-                                           SocialCase{"FBLike", &AdManager::FBLike, "FacebookUsed"},
-                                           SocialCase{"YoutubeSubscribe", &AdManager::YoutubeSubscribe, "YoutubeUsed"},
-                                           SocialCase{"TwitterFollow", &AdManager::TwitterFollow, "TwitterUsed"},
-                                           SocialCase{"InstagramFollow", &AdManager::InstagramFollow, "InstagramUsed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SocialTest,
+    ::testing::Values(
+        SocialCase{"FacebookShare", [](AdManager& m, int coins) { m.FacebookShare(coins); }, ""},
+        SocialCase{"FBLike", [](AdManager& m, int coins) { m.FBLike(coins); }, "FacebookUsed"},
+        SocialCase{"YoutubeSubscribe", [](AdManager& m, int coins) { m.YoutubeSubscribe(coins); }, "YoutubeUsed"},
+        SocialCase{"TwitterFollow", [](AdManager& m, int coins) { m.TwitterFollow(coins); }, "TwitterUsed"},
+        SocialCase{"InstagramFollow", [](AdManager& m, int coins) { m.InstagramFollow(coins); }, "InstagramUsed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsFixture, TheWelcomeGiftIsOfferedOncePaidWithoutAPopUpAndASecondTapDoesNothing) {
     store.setInt("coins", 0);
