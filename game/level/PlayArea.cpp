@@ -42,6 +42,10 @@ engine::GameObject* failPopupRoot(const PlayArea& flow) {
 
 bool inCityScene() { return engine::Engine::get().scenes().activeScene().name() == MenuScript::MainGameScene; }
 
+// The level being played, as the advertisement manager's page reports give it: the saved city
+// level in the city, the saved forest level anywhere else.
+int playedLevel() { return prefs().getInt(inCityScene() ? MyGameprefs::Current1Level : MyGameprefs::Current2Level); }
+
 void loadThroughLoadingScene(const std::string& target) {
     Loading_RS::levelName = target;
     engine::Engine::get().scenes().loadScene("Loading");
@@ -60,8 +64,7 @@ void PlayArea::start() {
     gameMode = static_cast<float>(prefs().getInt(MyGameprefs::GameMode));
     if (gameMode == 1.0f && Text_TargetCount) Text_TargetCount->setText("");
     if (Text_ShieldCount) Text_ShieldCount->setText(std::to_string(MyGameprefs::_iShieldCount()));
-    if (AdManager::instance)
-        AdManager::instance->RunActions(PageType::InGame, prefs().getInt(MyGameprefs::Current1Level), 0);
+    if (AdManager::instance) AdManager::instance->RunActions(PageType::InGame, playedLevel(), 0);
 }
 
 void PlayArea::PauseClick() {
@@ -205,9 +208,7 @@ void PlayArea::LevelFailPopUp() {
     playSoundOn(Sound_LevelFail2);
     if (engine::GameObject* root = failPopupRoot(*this)) root->setActive(false);
     setActive(LevelFailPage, true);
-    if (AdManager::instance)
-        AdManager::instance->RunActions(PageType::LF, prefs().getInt(MyGameprefs::Current1Level),
-                                        MyGameprefs::coinBalance());
+    if (AdManager::instance) AdManager::instance->RunActions(PageType::LF, playedLevel(), MyGameprefs::coinBalance());
 }
 
 void PlayArea::TimesUpIn() { playSoundOn(Sound_TimeUp); }
