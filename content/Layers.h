@@ -13,5 +13,6 @@ inline constexpr int kPeople = 12;    // civilians, animals, vehicles
 inline constexpr int kMapIcons = 13;  // map markers: only the map cameras draw them
 inline constexpr int kWalls = 14;     // buildings that stand firm, arena walls
 inline constexpr int kHit = 15;       // knocked away or killed (set by the game)
+inline constexpr int kShowcase = 16;  // the menu's dinosaur stand: only the stand's camera draws it
 
 }  // namespace content::layers

@@ -34,6 +34,7 @@
 #include "game/forest/DinoCollider_F.h"
 #include "game/forest/DinoCtrl_F.h"
 #include "game/forest/ForestTaskScript.h"
+#include "game/frontend/FrontendStatics.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
 #include "game/level/CityTaskScript.h"
@@ -87,6 +88,7 @@ void reflectSingleton(engine::FieldVisitor& v, const char* name, T* instance) {
 
 void registerGameStatics() {
     using engine::TypeRegistry;
+    registerFrontendStatics();
     TypeRegistry::registerStatics("DinoCollider", &DinoCollider::reflectStatics);
     TypeRegistry::registerStatics("DinoObjCollider", &DinoCollider::reflectStatics);
     TypeRegistry::registerStatics("DinoController", &DinoController::reflectStatics);

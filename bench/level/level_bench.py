@@ -48,13 +48,18 @@ def sample_script(frames):
 
 def load_script(level):
     # From the menu: the first Menu frame after start-up (the start-up scene opens it on its first
-    # frame, so it runs in the third), then PLAY until the level's first frame.
+    # frame, so it runs in the third), then the level page's PLAY (the level shown is the highest
+    # unlocked) until the level's first frame.
     return [
         "frames 3",
         "framestats until Menu 1",
-        f"pref set-int CurrentThemeLevelC {level}",
+        f"pref set-int UnLckLevels1E {level}",
         "load Menu",
         "frames 5",
+        "click MenuPlay",
+        "wait 0.8",
+        "click DinoPlay",
+        "wait 0.8",
         "framestats reset",
         "click LevelPlay",
         "wait 6",

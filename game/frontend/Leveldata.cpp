@@ -40,3 +40,22 @@ std::array<Leveldata, 15> cityMissionTable() {
     }
     return table;
 }
+
+std::array<Leveldata, 10> forestMissionTable() {
+    using Lines = std::array<std::string, 4>;
+    static const std::array<Lines, 10> lines{{
+        {"Hunt 3 Stags", "", "", ""},
+        {"Hunt 3 Stags", "Hunt 3 Zebras", "", ""},
+        {"Hunt 5 Stags", "Hunt 2 Zebras", "Uproot 2 Trees", ""},
+        {"Hunt 5 Stags", "Hunt 2 Zebras", "Uproot 2 Trees", "Hunt 2 Sheep"},
+        {"Hunt 5 Stags", "Hunt 2 Zebras and 2 Sheep", "Uproot 2 Trees", "Beat 3 Parasaurolophus"},
+        {"Beat 5 Ankylosaurus", "", "", ""},
+        {"Beat 5 Ankylosaurus", "Beat 5 Stegosaurus", "", ""},
+        {"Beat 5 Ankylosaurus", "Beat 5 Stegosaurus", "Beat 2 Apatosaurus", ""},
+        {"Beat 5 Ankylosaurus", "Beat 5 Stegosaurus", "Beat 2 Apatosaurus", "Hunt 2 Bears"},
+        {"Beat 5 Ankylosaurus", "Beat 5 Stegosaurus", "Beat 2 Apatosaurus", "Hunt 5 Cows"},
+    }};
+    std::array<Leveldata, 10> table{};
+    for (std::size_t level = 0; level < table.size(); ++level) table[level].MissionData = lines[level];
+    return table;
+}

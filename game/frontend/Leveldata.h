@@ -14,3 +14,6 @@ struct Leveldata {
 
 // The mission table of the 15 city levels, level 1 first.
 std::array<Leveldata, 15> cityMissionTable();
+// The mission lines of the 10 forest levels, level 1 first (what each level asks the player to
+// catch; two kinds may share a line when a level has more than four).
+std::array<Leveldata, 10> forestMissionTable();

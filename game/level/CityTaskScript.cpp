@@ -92,6 +92,9 @@ void CityTaskScript::start() { CurrentLevel = engine::Store::current().getInt(My
 void CityTaskScript::TaskIn() { AssignTask(); }
 
 void CityTaskScript::AssignTask() {
+    // A level left from the arena (home, retry) leaves the city-targets latch set; a new level's
+    // missions start with the city targets still to do, or its dinosaur would never reach the arena.
+    DinoCollider::mb_SimTargetsDone = false;
     TickObj_Soldier = nullptr;
     TickObj_Tanker = nullptr;
     TickObj_Robots = nullptr;

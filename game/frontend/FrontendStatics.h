@@ -1,0 +1,3 @@
+#pragma once
+// Makes the front end's statics and singletons visible to the console.
+void registerFrontendStatics();
