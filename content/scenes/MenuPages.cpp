@@ -3,6 +3,7 @@
 #include "content/UiBuild.h"
 #include "content/dinos/DinoModels.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/ScrollStrip.h"
 #include "game/frontend/ButtonHighLightScript.h"
 #include "game/frontend/LevelScroll.h"
@@ -68,6 +69,17 @@ GameObject* coinPanel(GameObject& page, MenuScript& menu, engine::Text** textOut
 GameObject* backButton(GameObject& page, MenuScript& menu) {
     return &menuButton(page, "Back_btn", ui::kTopLeft, {30.0f, -24.0f}, {150.0f, 62.0f}, "< BACK", ui::kBlue, menu)
                 ->gameObject();
+}
+
+// Keyboard and gamepad on a page: `first` focused when it opens, Escape / pad B on `back` (the
+// page's Back button) or on nothing (the main menu: until an exit question exists, Back there does
+// nothing).
+engine::FocusScope* focusOn(GameObject& page, engine::Button* first, GameObject* back, int priority = 0) {
+    auto* scope = page.addComponent<engine::FocusScope>();
+    scope->setDefaultButton(first);
+    if (back) scope->setBackButton(back->getComponent<engine::Button>());
+    scope->setPriority(priority);
+    return scope;
 }
 
 GameObject* title(GameObject& page, const std::string& name, const std::string& text, float size, float y) {
@@ -181,7 +193,8 @@ GameObject* buildMainPage(GameObject& canvas, MenuScript& menu) {
     engine::Button* play =
         menuButton(*page, "MenuPlay", ui::kCenter, {0.0f, 20.0f}, {380.0f, 116.0f}, "PLAY", ui::kOrange, menu);
     play->gameObject().addComponent<ButtonHighLightScript>();
-    view->entry.scalefrom_obj.emplace_back(&play->gameObject());
+    // PLAY slides in (a growing button cannot take the keyboard focus until it has a size).
+    view->entry.movefrom_obj.emplace_back(&play->gameObject());
 
     // Theme and mode: two pairs of choices; the chosen one of each pair shows bright.
     GameObject* choices = ui::rect(*page, "ChoicePanel", ui::kBottom, {0.0f, 120.0f}, {820.0f, 190.0f});
@@ -225,6 +238,7 @@ GameObject* buildMainPage(GameObject& canvas, MenuScript& menu) {
         view->rateBtn = &rate->gameObject();
         view->entry.fromLeft_obj.emplace_back(&rate->gameObject());
     }
+    focusOn(*page, play, nullptr)->setBackAction([] {});
     return page;
 }
 
@@ -245,7 +259,7 @@ GameObject* buildSettingsPage(GameObject& canvas, MenuScript& menu) {
     toggle->mytxt = sound->gameObject().child(0)->getComponent<engine::Text>();
     GameObject* hint = ui::rect(*panel, "SettingsHint", ui::kBottom, {0.0f, 30.0f}, {560.0f, 40.0f});
     ui::text(*hint, "Sound is on again each time the game starts.", 22.0f, glm::vec4(0.8f, 0.85f, 0.95f, 1.0f));
-    backButton(*page, menu);
+    focusOn(*page, sound, backButton(*page, menu));
     return page;
 }
 
@@ -324,16 +338,17 @@ GameObject* buildDinoPage(GameObject& canvas, MenuScript& menu) {
     ui::text(*body, "Watch a video and keep the flamer for good:\nburn your way through every level.", 28.0f,
              ui::kWhite)
         ->setWordWrap(true);
-    ui::button(*box, "WatchFlamer", ui::kBottom, {-130.0f, 30.0f}, {240.0f, 80.0f}, "WATCH", ui::kGreen,
-               [shopRef](GameObject&) {
-                   if (shopRef) shopRef->GetFlammer();
-               });
+    engine::Button* watch = ui::button(*box, "WatchFlamer", ui::kBottom, {-130.0f, 30.0f}, {240.0f, 80.0f}, "WATCH",
+                                       ui::kGreen, [shopRef](GameObject&) {
+                                           if (shopRef) shopRef->GetFlammer();
+                                       });
     engine::Ref<GameObject> offerRef(offer);
-    ui::button(*box, "CloseFlamer", ui::kBottom, {130.0f, 30.0f}, {240.0f, 80.0f}, "NO THANKS", ui::kRed,
-               [offerRef](GameObject&) {
-                   if (offerRef) offerRef->setActive(false);
-               });
+    engine::Button* closeOffer = ui::button(*box, "CloseFlamer", ui::kBottom, {130.0f, 30.0f}, {240.0f, 80.0f},
+                                            "NO THANKS", ui::kRed, [offerRef](GameObject&) {
+                                                if (offerRef) offerRef->setActive(false);
+                                            });
     shop->mg_FlammerUI = offer;
+    focusOn(*offer, watch, &closeOffer->gameObject(), 1);
     scroll->Camera_Popup = offer;
 
     engine::Text* coins = nullptr;
@@ -341,9 +356,9 @@ GameObject* buildDinoPage(GameObject& canvas, MenuScript& menu) {
     shop->CoinsTxt = coins;
     GameObject* back = backButton(*page, menu);
 
+    focusOn(*page, select, back);
     shop->entry.fromLeft_obj = {&prev->gameObject(), roster, back};
-    shop->entry.scalefrom_obj = {&select->gameObject(), &buy->gameObject()};
-    shop->entry.fromDown_obj = {namePanel, &price->gameObject()};
+    shop->entry.fromDown_obj = {namePanel, &price->gameObject(), &select->gameObject(), &buy->gameObject()};
     shop->entry.fromRight_obj = {&next->gameObject(), coinBox};
     for (int i = 0; i < UpgardePage::kDinos; ++i) {
         shop->Dino_prices.push_back(kDinoPrices[i]);
@@ -466,11 +481,11 @@ GameObject* buildLevelPage(GameObject& canvas, MenuScript& menu) {
     // The handler's own balance text is the same display.
     handler->Text_TotalCoins = coins;
 
+    focusOn(*page, play, back);
     view->entry.movefrom_obj = {head};
     view->entry.fromLeft_obj = {missions, shields, &prev->gameObject(), back};
-    view->entry.scalefrom_obj = {&play->gameObject()};
     view->entry.fromDown_obj = {strip};
-    view->entry.fromRight_obj = {picture, reward, &next->gameObject(), coinBox};
+    view->entry.fromRight_obj = {picture, reward, &play->gameObject(), &next->gameObject(), coinBox};
     return page;
 }
 
@@ -484,7 +499,9 @@ GameObject* buildNoCashPopup(GameObject& canvas, MenuScript& menu) {
     ui::text(*head, "NOT ENOUGH COINS", 44.0f, ui::kOrange, HorizontalAlign::Center, VerticalAlign::Middle, true);
     GameObject* body = ui::rect(*box, "NoCashText", ui::kCenter, {0.0f, 10.0f}, {500.0f, 70.0f});
     ui::text(*body, "Complete levels to earn more coins.", 28.0f, ui::kWhite);
-    menuButton(*box, "CloseNoCash", ui::kBottom, {0.0f, 26.0f}, {220.0f, 76.0f}, "OK", ui::kGreen, menu);
+    engine::Button* ok =
+        menuButton(*box, "CloseNoCash", ui::kBottom, {0.0f, 26.0f}, {220.0f, 76.0f}, "OK", ui::kGreen, menu);
+    focusOn(*popup, ok, &ok->gameObject(), 1);
     return popup;
 }
 

@@ -1,10 +1,13 @@
 #include "game/frontend/LevelSelectionHandler.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/FocusNav.h"
 #include "game/frontend/FrontTween.h"
 #include "game/frontend/LevelSelectionPage.h"
 #include "game/frontend/MenuAds.h"
@@ -36,6 +39,26 @@ void LevelSelectionHandler::onEnable() {
     UpdateCoins();
     UpdateShieldCount();
     menuads::RunActions(menuads::MenuPage::LvlSelection, 1, 0);
+}
+
+void LevelSelectionHandler::update() {
+    engine::ScrollStrip* strip = ScrollBar.get();
+    if (!strip || !mg_LvlObj) return;
+    auto* viewRect = strip->getComponent<engine::UiRect>();
+    if (!viewRect) return;
+    const engine::ScreenRect view = viewRect->screenRect();
+    // Screen pixels a wheel notch moves the strip, and the room kept beside a focused level.
+    const float notch = view.size().y * 0.8f;
+    const float margin = view.size().y * 0.6f;
+    const float wheel = engine::Input::getAxisRaw("Mouse ScrollWheel");
+    if (wheel != 0.0f && view.contains(engine::Input::mousePosition())) strip->dragBy(wheel > 0.0f ? notch : -notch);
+    engine::Button* focused = engine::Engine::get().service<engine::FocusNav>().focused();
+    if (!focused || focused->gameObject().parent() != mg_LvlObj.get()) return;
+    auto* cardRect = focused->getComponent<engine::UiRect>();
+    if (!cardRect) return;
+    const engine::ScreenRect card = cardRect->screenRect();
+    if (card.max.x > view.max.x - margin) strip->dragBy(view.max.x - margin - card.max.x);
+    if (card.min.x < view.min.x + margin) strip->dragBy(view.min.x + margin - card.min.x);
 }
 
 void LevelSelectionHandler::layOut() {

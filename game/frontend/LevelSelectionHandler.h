@@ -42,6 +42,9 @@ public:
     void awake() override { instance = this; }
     void start() override;
     void onEnable() override;
+    // Every frame: the mouse wheel over the strip scrolls it, and a level focused from the keyboard
+    // or gamepad is scrolled fully into view (so moving on along the strip reaches every level).
+    void update() override;
     void onDestroy() override {
         if (instance == this) instance = nullptr;
     }

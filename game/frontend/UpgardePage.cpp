@@ -1,8 +1,10 @@
 #include "game/frontend/UpgardePage.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
+#include "engine/ui/FocusNav.h"
 #include "game/frontend/MenuAds.h"
 #include "game/frontend/MenuScript.h"
 #include "game/state/MyGameprefs.h"
@@ -79,9 +81,15 @@ void UpgardePage::CheckDinoStart() {
 }
 
 void UpgardePage::showOwnedState(bool locked) {
+    // The keyboard focus on SELECT or BUY moves to whichever of the two stays.
+    engine::FocusNav& nav = engine::Engine::get().service<engine::FocusNav>();
+    engine::Button* focused = nav.focused();
+    const auto at = [this](std::size_t i) { return i < ClickButtons.size() ? ClickButtons[i].get() : nullptr; };
+    const bool onChoice = focused && (focused == at(3) || focused == at(4));
     showButton(ClickButtons, 2, locked);
     showButton(ClickButtons, 4, locked);
     showButton(ClickButtons, 3, !locked);
+    if (onChoice && at(locked ? 4 : 3)) nav.setFocused(at(locked ? 4 : 3));
 }
 
 void UpgardePage::NextDino() {
