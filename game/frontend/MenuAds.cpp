@@ -1,38 +1,55 @@
 #include "game/frontend/MenuAds.h"
 
 #include "engine/core/Log.h"
+#include "game/ads/AdManager.h"
 
 namespace menuads {
 
-bool available() { return false; }
+namespace {
+
+PageType pageTypeOf(MenuPage page) {
+    switch (page) {
+        case MenuPage::Menu:
+            return PageType::Menu;
+        case MenuPage::LvlSelection:
+            return PageType::LvlSelection;
+        case MenuPage::Upgrade:
+            break;
+    }
+    return PageType::Upgrade;
+}
+
+}  // namespace
+
+bool available() { return AdManager::instance != nullptr; }
 
 void RunActions(MenuPage page, int level, int score) {
-    if (!available()) return;
-    (void)page, (void)level, (void)score;
+    if (AdManager* ads = AdManager::instance) ads->RunActions(pageTypeOf(page), level, score);
 }
 
 void ShowMoreGames() {
-    if (!available()) return;
+    if (AdManager* ads = AdManager::instance) ads->ShowMoreGames();
 }
 
 void ShowLeaderBoards() {
-    if (!available()) return;
+    if (AdManager* ads = AdManager::instance) ads->ShowLeaderBoards();
 }
 
 void ShowAchievements() {
-    if (!available()) return;
+    if (AdManager* ads = AdManager::instance) ads->ShowAchievements();
 }
 
 void ShowRate() {
-    if (!available()) return;
+    if (AdManager* ads = AdManager::instance) ads->ShowRatePopUp();
 }
 
 void ShowRewardVideoWithCallback(std::function<void(bool)> done) {
-    if (!available()) {
+    AdManager* ads = AdManager::instance;
+    if (!ads) {
         engine::logInfo("menu", "no advertisement manager: no rewarded video to show");
         return;
     }
-    (void)done;
+    ads->ShowRewardVideoWithCallback(std::move(done));
 }
 
 }  // namespace menuads

@@ -6,7 +6,7 @@
 
 namespace menuads {
 
-// Pages the front end reports (the manager's page numbering).
+// Pages the front end reports (numbered as the manager numbers its pages).
 enum class MenuPage { Menu = 0, LvlSelection = 1, Upgrade = 2 };
 
 // True while an advertisement manager is running.
