@@ -72,8 +72,7 @@ GameObject* backButton(GameObject& page, MenuScript& menu) {
 }
 
 // Keyboard and gamepad on a page: `first` focused when it opens, Escape / pad B on `back` (the
-// page's Back button) or on nothing (the main menu: until an exit question exists, Back there does
-// nothing).
+// page's Back button), or left to whoever else listens when there is none (the main menu).
 engine::FocusScope* focusOn(GameObject& page, engine::Button* first, GameObject* back, int priority = 0) {
     auto* scope = page.addComponent<engine::FocusScope>();
     scope->setDefaultButton(first);
@@ -238,7 +237,8 @@ GameObject* buildMainPage(GameObject& canvas, MenuScript& menu) {
         view->rateBtn = &rate->gameObject();
         view->entry.fromLeft_obj.emplace_back(&rate->gameObject());
     }
-    focusOn(*page, play, nullptr)->setBackAction([] {});
+    // No back action: Escape / pad B on the main menu is left to the exit question.
+    focusOn(*page, play, nullptr);
     return page;
 }
 
