@@ -223,15 +223,15 @@ GameObject* buildMainPage(GameObject& canvas, MenuScript& menu) {
     if (menuads::available()) {
         engine::Ref<MenuScript> ref(&menu);
         const auto service = [&](const char* name, float y, const char* label, void (MenuScript::*op)()) {
-            engine::Button* b = ui::button(*page, name, ui::kBottomLeft, {30.0f, y}, {230.0f, 62.0f}, label, ui::kBlue,
+            engine::Button* b = ui::button(*page, name, ui::kLeft, {30.0f, y}, {290.0f, 60.0f}, label, ui::kBlue,
                                            [ref, op](GameObject&) {
                                                if (ref) (ref.get()->*op)();
                                            });
             view->entry.fromLeft_obj.emplace_back(&b->gameObject());
         };
-        service("LB_btn", 178.0f, "LEADERBOARD", &MenuScript::Call_LB);
-        service("Ach_btn", 104.0f, "ACHIEVEMENTS", &MenuScript::Call_Ach);
-        service("MG_btn", 30.0f, "MORE GAMES", &MenuScript::Call_MG);
+        service("LB_btn", 70.0f, "LEADERBOARD", &MenuScript::Call_LB);
+        service("Ach_btn", 0.0f, "ACHIEVEMENTS", &MenuScript::Call_Ach);
+        service("MG_btn", -70.0f, "MORE GAMES", &MenuScript::Call_MG);
         engine::Button* rate = ui::button(*page, "RateBtn", ui::kTopLeft, {30.0f, -24.0f}, {150.0f, 62.0f}, "RATE",
                                           ui::kGreen, [](GameObject&) { menuads::ShowRate(); });
         view->rateBtn = &rate->gameObject();
@@ -326,7 +326,12 @@ GameObject* buildDinoPage(GameObject& canvas, MenuScript& menu) {
     scroll->TouchTexture = view->getComponent<engine::UiRect>();
     scroll->Camera_DR = menu.Cam_Upgrade;
 
-    // The flamer offer.
+    engine::Text* coins = nullptr;
+    GameObject* coinBox = coinPanel(*page, menu, &coins);
+    shop->CoinsTxt = coins;
+    GameObject* back = backButton(*page, menu);
+
+    // The flamer offer (last, so it draws over the whole page).
     GameObject* offer = ui::fill(*page, "FlamerOffer");
     offer->setActive(false);
     ui::image(*offer, kDim);
@@ -335,8 +340,7 @@ GameObject* buildDinoPage(GameObject& canvas, MenuScript& menu) {
     GameObject* head = ui::rect(*box, "FlamerTitle", ui::kTop, {0.0f, -22.0f}, {600.0f, 74.0f});
     ui::text(*head, "FREE FLAMER!", 52.0f, ui::kOrange, HorizontalAlign::Center, VerticalAlign::Middle, true);
     GameObject* body = ui::rect(*box, "FlamerText", ui::kCenter, {0.0f, 20.0f}, {560.0f, 110.0f});
-    ui::text(*body, "Watch a video and keep the flamer for good:\nburn your way through every level.", 28.0f,
-             ui::kWhite)
+    ui::text(*body, "Watch a video and keep the flamer for good: burn your way through every level.", 28.0f, ui::kWhite)
         ->setWordWrap(true);
     engine::Button* watch = ui::button(*box, "WatchFlamer", ui::kBottom, {-130.0f, 30.0f}, {240.0f, 80.0f}, "WATCH",
                                        ui::kGreen, [shopRef](GameObject&) {
@@ -350,11 +354,6 @@ GameObject* buildDinoPage(GameObject& canvas, MenuScript& menu) {
     shop->mg_FlammerUI = offer;
     focusOn(*offer, watch, &closeOffer->gameObject(), 1);
     scroll->Camera_Popup = offer;
-
-    engine::Text* coins = nullptr;
-    GameObject* coinBox = coinPanel(*page, menu, &coins);
-    shop->CoinsTxt = coins;
-    GameObject* back = backButton(*page, menu);
 
     focusOn(*page, select, back);
     shop->entry.fromLeft_obj = {&prev->gameObject(), roster, back};
