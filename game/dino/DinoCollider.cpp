@@ -248,7 +248,7 @@ void DinoCollider::CheckDataObj(engine::GameObject* TickObk, engine::Text* TextO
 void DinoCollider::TargetCheck() {
     CityTaskScript* mission = CityTaskScript::myScript;
     PlayArea* flow = PlayArea::mYScript;
-    if (!mission) return;
+    if (!mission || !mission->TasksAssigned) return;  // nothing is required yet, nothing is done
     if (flow && flow->Text_TargetCount) {
         flow->Text_TargetCount->setText("Target   \n" + std::to_string(mission->TargetCountDone) + " / " +
                                         std::to_string(mission->TargetCount));

@@ -130,6 +130,7 @@ void CityTaskScript::AssignTask() {
                                                       std::to_string(TargetCount));
     }
     if (brief) brief->TasksinLevel(CurrentLevel);
+    TasksAssigned = true;
 }
 
 namespace {
@@ -178,6 +179,7 @@ void CityTaskScript::reflect(engine::FieldVisitor& v) {
     v.field("LevelTime", LevelTime);
     v.field("TargetCount", TargetCount);
     v.field("TargetCountDone", TargetCountDone);
+    v.field("TasksAssigned", TasksAssigned);
     v.field("min", min);
     v.field("sec", sec);
     v.field("GenartorRadars", GenartorRadars);

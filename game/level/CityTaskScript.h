@@ -52,6 +52,9 @@ public:
     int LevelTime = 0;
     int TargetCount = 0;
     int TargetCountDone = 0;
+    // Set once AssignTask has run for this scene: until then every requirement reads 0, and the
+    // first thing to touch the dinosaur (a car at the start) would count as all targets done.
+    bool TasksAssigned = false;
     float min = 0.0f;
     float sec = 0.0f;
     std::vector<engine::Ref<engine::GameObject>> GenartorRadars;

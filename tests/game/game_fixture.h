@@ -61,6 +61,8 @@ protected:
         body->setLayer(8);
         main = body->addComponent<DinoCollider>();
         frames(1);  // first frames: the level starts (mission set-up for the saved level)
+        // Outside the game scene no brief runs TaskIn: the tests set the requirements they need.
+        mission->TasksAssigned = true;
     }
     void TearDown() override { engine::Store::setCurrent(nullptr); }
 

@@ -173,6 +173,17 @@ TEST_F(DinoColliderTest, WithNoCityRequirementsTheFirstKnockAwayOpensTheArena) {
     EXPECT_TRUE(DinoCollider::mb_SimTargetsDone);
 }
 
+TEST_F(DinoColliderTest, BeforeTheMissionIsAssignedAKnockAwayLeavesTheArenaShut) {
+    // A car or a walker reaching the dinosaur in the level's first frames, before the missions
+    // are set up, must not count as every (still zero) requirement met.
+    mission->TasksAssigned = false;
+    main->CollionChecker(prop("StreetLight"));
+    EXPECT_FALSE(DinoCollider::mb_SimTargetsDone);
+    EXPECT_FALSE(dino->isInvoking(&DinoController::EnterintoBattleArea));
+    mission->AssignTask();
+    EXPECT_TRUE(mission->TasksAssigned);
+}
+
 TEST_F(DinoColliderTest, ArcadeModeSkipsTheTargetCheck) {
     store.setInt("GameModeA", 1);
     flow->Text_TargetCount->setText("");
