@@ -14,6 +14,8 @@
 #include "game/frontend/MenuScript.h"
 #include "game/state/MyGameprefs.h"
 
+#include <algorithm>
+
 namespace {
 
 int unlockedCount() {
@@ -74,6 +76,19 @@ void LevelSelectionHandler::layOut() {
             Text_LvlNum.emplace_back(text);
             text->setText("LEVEL " + std::to_string(i + 1));
         }
+    }
+    // The strip ends after its last shown level (the forest has fewer than the city), so it never
+    // scrolls onto empty space. Cards sit left-anchored in the strip; kept: the gap before the first.
+    if (auto* strip = mg_LvlObj ? mg_LvlObj->getComponent<engine::UiRect>() : nullptr) {
+        float end = 0.0f, gap = 0.0f;
+        for (std::size_t i = 0; i < mg_LvlObj->childCount(); ++i) {
+            engine::GameObject* card = mg_LvlObj->child(i);
+            auto* r = card->getComponent<engine::UiRect>();
+            if (!r) continue;
+            if (i == 0) gap = r->anchoredPosition().x;
+            if (card->activeSelf()) end = std::max(end, r->anchoredPosition().x + r->sizeDelta().x);
+        }
+        if (end > 0.0f) strip->setSizeDelta({end + gap, strip->sizeDelta().y});
     }
     for (std::size_t i = 0; i < Text_Rewards.size(); ++i) {
         if (Text_Rewards[i]) Text_Rewards[i]->setText(std::to_string(850 * static_cast<int>(i + 1)));
