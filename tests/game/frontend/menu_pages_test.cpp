@@ -4,14 +4,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/frontend/ButtonHighLightScript.h"
 #include "game/frontend/LevelSelectionHandler.h"
 #include "game/frontend/LevelSelectionPage.h"
 #include "game/frontend/Loading_RS.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/Menupage.h"
 #include "game/frontend/UpgardePage.h"
 #include "game/state/MyGameprefs.h"
 
@@ -238,6 +241,67 @@ TEST_F(MenuPages, ShieldsAreBoughtDownToAZeroBalanceAndNoFurther) {
     handler.BuyShield();
     EXPECT_EQ(store.getInt(MyGameprefs::Coinns), 0);
     EXPECT_EQ(obj("ShieldCount")->getComponent<engine::Text>()->text(), " 5");
+}
+
+}  // namespace
+
+namespace {
+
+class MenuParts : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    engine::Store store;
+    void SetUp() override {
+        engine::Store::setCurrent(&store);
+        engine.scenes().registerScene("Parts", 5, [](engine::Scene&) { engine::GameObject::create("PartsRoot"); });
+        engine.scenes().loadScene("Parts");
+        engine.runFrame(0.0f);
+    }
+    void TearDown() override { engine::Store::setCurrent(nullptr); }
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) engine.runFrame(1.0f / 60.0f);
+    }
+};
+
+TEST_F(MenuParts, AHighlightPulsesOnlyAButtonAtItsPlainSize) {
+    engine::GameObject* plain = engine::GameObject::create("Plain");
+    auto* pulse = plain->addComponent<ButtonHighLightScript>();
+    engine::GameObject* grown = engine::GameObject::create("Grown");
+    grown->transform().setLocalScale(glm::vec3(1.05f, 1.0f, 1.0f));
+    auto* still = grown->addComponent<ButtonHighLightScript>();
+    seconds(1.9f);
+    EXPECT_FALSE(pulse->IsPulsing()) << "the pulse waits delayTime";
+    seconds(0.3f);
+    EXPECT_TRUE(pulse->IsPulsing());
+    EXPECT_FALSE(still->IsPulsing());
+    EXPECT_EQ(grown->transform().localScale(), glm::vec3(1.05f, 1.0f, 1.0f));
+    seconds(0.1f);
+    EXPECT_NE(plain->transform().localScale(), glm::vec3(1.0f)) << "mid-pulse the scale swings";
+}
+
+TEST_F(MenuParts, ABlankLevelNameNeverStartsALoad) {
+    engine.scenes().registerScene("Menu", 1, [](engine::Scene&) { engine::GameObject::create("MenuRoot"); });
+    Loading_RS::levelName = " ";
+    engine::GameObject::create("Loader")->addComponent<Loading_RS>();
+    seconds(0.5f);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Parts");
+    Loading_RS::levelName = "Menu";
+    seconds(0.2f);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Menu");
+    EXPECT_EQ(Loading_RS::levelName, " ") << "one load per request";
+}
+
+TEST(MenuEntry, AMissingGrowElementOfTheMainMenuHoldsNoDelay) {
+    const PageEntrySchedule& main = Menupage::EntrySchedule();
+    std::vector<engine::Ref<engine::GameObject>> grow(2);  // the first one missing
+    float running = 0.3f;                                  // where the slide-from-above group ended
+    const std::vector<float> delays = PageEntryAnimation::delaysOf(grow, main.grow, running);
+    EXPECT_FLOAT_EQ(delays[1], 0.3f) << "the second starts when the first would have";
+    // The other pages' slide groups still step past a missing element.
+    running = 0.0f;
+    const std::vector<float> slide =
+        PageEntryAnimation::delaysOf(grow, LevelSelectionPage::EntrySchedule().above, running);
+    EXPECT_FLOAT_EQ(slide[1], 0.9f);
 }
 
 }  // namespace
