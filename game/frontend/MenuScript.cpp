@@ -184,7 +184,7 @@ void MenuScript::pushPage(engine::GameObject* page) {
 
 void MenuScript::MenuIn() {
     playMenuMusic();
-    if (Cam_Upgrade) Cam_Upgrade->gameObject().setActive(false);
+    showStandCamera(false);
     if (MyGameCam && Pos_AtMenu) {
         engine::Transform& cam = MyGameCam->transform();
         const glm::vec3 home = Pos_AtMenu->transform().position();
@@ -199,16 +199,22 @@ void MenuScript::MenuIn() {
     menuads::RunActions(menuads::MenuPage::Menu, 1, 0);
 }
 
+void MenuScript::showStandCamera(bool on) {
+    if (Cam_Upgrade) Cam_Upgrade->gameObject().setActive(on);
+    // The stand's camera covers the whole screen: the street behind it is not drawn meanwhile.
+    if (auto* street = MyGameCam ? MyGameCam->getComponent<engine::Camera>() : nullptr) street->setEnabled(!on);
+}
+
 void MenuScript::DinoSelIn() {
     playUpgradeMusic();
     // Every way onto this page closes the shutter; it opens again here, or the page stays dark.
     openShutter();
-    if (Cam_Upgrade) Cam_Upgrade->gameObject().setActive(true);
+    showStandCamera(true);
     setActive(Upgrade_Ui, true);
 }
 
 void MenuScript::SelectLevelCIn() {
-    if (Cam_Upgrade) Cam_Upgrade->gameObject().setActive(false);
+    showStandCamera(false);
     openShutter();
     setActive(LevelSelection_Ui, true);
 }

@@ -135,6 +135,8 @@ public:
 
 private:
     void closeShutter();
+    // Shows the stand's camera (the dinosaur page) or the street's.
+    void showStandCamera(bool on);
     void openShutter();
     void pushPage(engine::GameObject* page);
     void playMenuMusic();
