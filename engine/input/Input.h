@@ -21,6 +21,9 @@ public:
     static void handleEvent(const SDL_Event& event) { state().handleEvent(event); }
     static void injectKey(Key key, bool down) { state().injectKey(key, down); }
     static void injectMouseButton(int button, bool down) { state().injectMouseButton(button, down); }
+    static void injectText(const std::string& utf8) { state().injectText(utf8); }
+    // This frame's typed text and editing keys, in order (see InputState::textEvents).
+    static const std::vector<TextEvent>& textEvents() { return state().textEvents(); }
     // Pointer moved to screen pixels `px` (top-left origin).
     static void injectMouseMove(glm::vec2 px) { state().injectMouseMove(px); }
     // Touch change at screen pixels (top-left origin); false (and a log line) if out of sequence.

@@ -7,9 +7,11 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -204,6 +206,33 @@ CommandResult padsCommand(const std::vector<std::string>& args) {
     return CommandResult::value(fmt::format("{}", Input::state().gamepadCount()));
 }
 
+// Types text the way a keyboard does: SDL_TEXTINPUT events in SDL's queue, delivered by the app's
+// event pump next frame. Arguments are joined with single spaces. SDL's event holds at most
+// SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 bytes, so long text goes in several events, split between code
+// points.
+CommandResult typeCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return CommandResult::fail("usage: type TEXT");
+    if (!ensureSdlEvents()) return CommandResult::fail("type: SDL events unavailable");
+    std::string text;
+    for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
+    constexpr std::size_t kMaxBytes = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + kMaxBytes);
+        // Back off continuation bytes (10xxxxxx) so no code point is cut in two.
+        while (end < text.size() && end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == start) end = std::min(text.size(), start + kMaxBytes);
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        const std::string chunk = text.substr(start, end - start);
+        std::memcpy(e.text.text, chunk.data(), chunk.size());
+        e.text.text[chunk.size()] = '\0';
+        SDL_PushEvent(&e);
+        start = end;
+    }
+    return CommandResult::value("");
+}
+
 CommandResult getButtonCommand(const std::vector<std::string>& args) {
     if (args.size() != 1) return CommandResult::fail("usage: getbutton NAME");
     return CommandResult::value(Input::getButton(args[0]) ? "true" : "false");
@@ -222,6 +251,8 @@ const std::vector<InputCommand>& inputCommands() {
          "pad button NAME down|up|tap | pad axis NAME VALUE | pad connect|disconnect   (SDL names: a, start, dpup, "
          "leftx, righttrigger, ...)",
          false, &padCommand},
+        {"type", "type TEXT   (typed as SDL text input; key tap Backspace / Return for editing keys)", false,
+         &typeCommand},
         {"pads", "pads   (gamepads connected)", true, &padsCommand},
         {"getaxis", "getaxis NAME", true, &getAxisCommand},
         {"getbutton", "getbutton NAME", true, &getButtonCommand},

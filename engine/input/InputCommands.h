@@ -10,6 +10,8 @@
 //   pad connect|disconnect       plugs in / pulls out a virtual gamepad (SDL hot-plug events)
 //                                The pad commands put SDL events in SDL's queue: the app's event pump
 //                                delivers them next frame, the path a real pad's events take.
+//   type TEXT                    types TEXT (UTF-8) as SDL_TEXTINPUT events through SDL's queue,
+//                                as a keyboard does; `key tap Backspace` etc. for editing keys
 //   pads                         query: gamepads connected
 //   getaxis NAME / getbutton NAME  queries: the axis value / true|false
 // registerInputConsoleCommands() (InputConsole.cpp, target engine_input_console) adds them all.

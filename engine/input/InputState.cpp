@@ -78,6 +78,9 @@ InputState::InputState() {
     m_bindings["Jump"] = {{Key::Space}, {SDL_CONTROLLER_BUTTON_A}};
     m_bindings["Submit"] = {{Key::Return, Key::Space}, {SDL_CONTROLLER_BUTTON_A}};
     m_bindings["Cancel"] = {{Key::Escape}, {SDL_CONTROLLER_BUTTON_B}};
+    // A text field that is editing takes the keyboard whole; these let a pad confirm or leave it.
+    m_bindings["TextConfirm"] = {{}, {SDL_CONTROLLER_BUTTON_A}};
+    m_bindings["TextLeave"] = {{}, {SDL_CONTROLLER_BUTTON_B}};
     // Moving the focus between a page's buttons (engine/ui FocusNav).
     m_bindings["UiUp"] = {{Key::UpArrow}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
     m_bindings["UiDown"] = {{Key::DownArrow}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
@@ -97,11 +100,22 @@ void InputState::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat != 0) return;
             const Key key = keyFromSdl(event.key.keysym.sym);
+            // A held key's auto-repeat only matters to text editing (holding Backspace).
+            if (event.key.repeat != 0) {
+                if (event.type == SDL_KEYDOWN && key != Key::None) m_pendingText.push_back({{}, key});
+                return;
+            }
             if (key != Key::None) injectKey(key, event.type == SDL_KEYDOWN);
             return;
         }
+        case SDL_TEXTINPUT:
+            injectText(event.text.text);
+            return;
+        case SDL_TEXTEDITING:
+            // The input method's composition in progress (replaced whole on each event).
+            m_pendingComposition = event.edit.text;
+            return;
         case SDL_MOUSEMOTION:
             m_pendingMouseDelta +=
                 glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
@@ -212,6 +226,24 @@ void InputState::injectKey(Key key, bool down) {
         return;
     }
     m_keys.queue(key, down);
+    if (down) m_pendingText.push_back({{}, key});
+}
+
+void InputState::injectText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    m_pendingText.push_back({utf8, Key::None});
+    m_pendingComposition.clear();  // committed text ends the composition
+}
+
+void InputState::setTextInputActive(bool on) {
+    if (on == m_textInputActive) return;
+    m_textInputActive = on;
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+        m_pendingComposition.clear();
+    }
 }
 
 void InputState::injectMouseButton(int button, bool down) {
@@ -461,6 +493,10 @@ void InputState::beginFrame(float unscaledDeltaSeconds) {
     m_mouseButtons.promote();
     m_gamepadButtons.promote();
     m_virtualButtons.promote();
+
+    m_textEvents = std::move(m_pendingText);
+    m_pendingText.clear();
+    m_composition = m_pendingComposition;
 
     m_mouseDelta = m_pendingMouseDelta;
     m_mousePosition = m_pendingMousePosition;

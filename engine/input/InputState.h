@@ -36,6 +36,13 @@
 
 namespace engine {
 
+// One step of text entry in the order it happened: committed text (UTF-8, from SDL_TEXTINPUT or
+// injectText), or an editing key press (key set, text empty), auto-repeats included.
+struct TextEvent {
+    std::string text;
+    Key key = Key::None;
+};
+
 // Lifecycle of one touch: Began in its first frame, Moved or Stationary while it lasts, Ended
 // (finger lifted) or Canceled (the system took it) in its last frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -163,6 +170,12 @@ public:
     void setVirtualAxis(const std::string& name, float value);
     // A named button fed by on-screen controls or the console.
     void setVirtualButton(const std::string& name, bool down);
+    // Committed text (UTF-8), as SDL_TEXTINPUT delivers it; visible next frame in textEvents().
+    void injectText(const std::string& utf8);
+    // Asks SDL for text input (SDL_StartTextInput / SDL_StopTextInput: on-screen keyboards, input
+    // methods). A text field turns it on while it edits. SDL delivers typed text only while on.
+    void setTextInputActive(bool on);
+    bool textInputActive() const { return m_textInputActive; }
     // Releases every key, mouse button and gamepad button (window lost focus).
     void releaseAll();
 
@@ -170,6 +183,10 @@ public:
     bool getKey(Key key) const { return m_keys.held(key); }
     bool getKeyDown(Key key) const { return m_keys.down(key); }
     bool getKeyUp(Key key) const { return m_keys.up(key); }
+    // This frame's text entry: typed text and key presses (auto-repeats included), in order.
+    const std::vector<TextEvent>& textEvents() const { return m_textEvents; }
+    // The input method's composition not yet committed (SDL_TEXTEDITING), "" when none.
+    const std::string& composition() const { return m_composition; }
     // Whether a key is held once queued input applies (console use).
     bool keyWillBeHeld(Key key) const { return m_keys.willBeHeld(key); }
     bool getMouseButton(int button) const { return m_mouseButtons.held(button); }
@@ -284,6 +301,12 @@ private:
     std::map<std::string, AxisBinding> m_axisBindings;
     std::array<bool, 2> m_triggerHeld{false, false};
     std::map<std::string, ButtonState> m_buttons;  // combined, recomputed each frame start
+
+    std::vector<TextEvent> m_pendingText;
+    std::vector<TextEvent> m_textEvents;
+    std::string m_pendingComposition;
+    std::string m_composition;
+    bool m_textInputActive = false;
 
     std::map<std::string, float> m_virtualAxes;
     std::array<float, 2> m_keyAxis{0.0f, 0.0f};  // smoothed Horizontal, Vertical

@@ -9,13 +9,13 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "None",   "A",         "B",         "C",         "D",          "E",      "F",      "G",      "H",
-    "I",      "J",         "K",         "L",         "M",          "N",      "O",      "P",      "Q",
-    "R",      "S",         "T",         "U",         "V",          "W",      "X",      "Y",      "Z",
-    "Alpha0", "Alpha1",    "Alpha2",    "Alpha3",    "Alpha4",     "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9", "UpArrow",   "DownArrow", "LeftArrow", "RightArrow", "Space",  "Escape", "Return", "Backquote",
-    "Tab",    "Backspace", "Shift",     "Ctrl",      "F1",         "F2",     "F3",     "F4",     "F5",
-    "F6",     "F7",        "F8",        "F9",        "F10",        "F11",    "F12",
+    "None",       "A",      "B",      "C",      "D",         "E",      "F",         "G",       "H",         "I",
+    "J",          "K",      "L",      "M",      "N",         "O",      "P",         "Q",       "R",         "S",
+    "T",          "U",      "V",      "W",      "X",         "Y",      "Z",         "Alpha0",  "Alpha1",    "Alpha2",
+    "Alpha3",     "Alpha4", "Alpha5", "Alpha6", "Alpha7",    "Alpha8", "Alpha9",    "UpArrow", "DownArrow", "LeftArrow",
+    "RightArrow", "Space",  "Escape", "Return", "Backquote", "Tab",    "Backspace", "Shift",   "Ctrl",      "F1",
+    "F2",         "F3",     "F4",     "F5",     "F6",        "F7",     "F8",        "F9",      "F10",       "F11",
+    "F12",        "Delete", "Home",   "End",
 };
 static_assert(kNames.size() == static_cast<std::size_t>(Key::Count), "key name table must match Key");
 
@@ -92,6 +92,12 @@ Key keyFromSdl(SDL_Keycode code) {
             return Key::Tab;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
         case SDLK_LSHIFT:
             return Key::Shift;
         case SDLK_RSHIFT:

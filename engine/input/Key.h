@@ -69,6 +69,9 @@ enum class Key {
     F10,
     F11,
     F12,
+    Delete,
+    Home,
+    End,
     Count
 };
 

@@ -166,3 +166,32 @@ TEST(InputCommands, PadCommandsGoThroughSdlsEventQueue) {
         EXPECT_NE(r.output.find(b.mentions), std::string::npos) << r.output;
     }
 }
+
+// `type` goes through SDL's queue as text-input events, in order with editing keys; text longer
+// than one SDL event holds is split between code points, never inside one.
+TEST(InputCommands, TypeSendsTextInputEventsSplitBetweenCodePoints) {
+    Engine engine;
+    const auto pump = [] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Input::handleEvent(e);
+    };
+    std::string word;
+    for (int i = 0; i < 25; ++i) word += "\xC3\xA9";  // 25 two-byte letters: 50 bytes, two events at least
+    ASSERT_TRUE(run("type", {"Zo\xC3\xAB", word}).ok);
+    pump();
+    ASSERT_TRUE(run("key", {"down", "Backspace"}).ok);
+    engine.runFrame(kFrame);
+    std::string typed;
+    const auto& events = Input::state().textEvents();
+    ASSERT_GE(events.size(), 3u);
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        ASSERT_FALSE(events[i].text.empty());
+        EXPECT_NE(static_cast<unsigned char>(events[i].text[0]) & 0xC0, 0x80) << "an event starts inside a letter";
+        typed += events[i].text;
+    }
+    EXPECT_EQ(typed, "Zo\xC3\xAB " + word);
+    EXPECT_EQ(events.back().key, Key::Backspace);
+    engine.runFrame(kFrame);
+    EXPECT_TRUE(Input::state().textEvents().empty()) << "each frame sees only its own text";
+    EXPECT_FALSE(run("type", {}).ok);
+}
