@@ -2,7 +2,9 @@
 
 #include "content/UiBuild.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/TextField.h"
 #include "game/ads/PersistAcrossScenes.h"
+#include "game/services/LocalGameServices.h"
 #include "game/services/NotificationController.h"
 #include "game/services/PlayServicesController.h"
 #include "game/services/PlayServicesPage.h"
@@ -56,20 +58,33 @@ void buildServicePages() {
     engine::GameObject* head = ui::rect(*name, "NameTitle", ui::kTop, {0.0f, -24.0f}, {680.0f, 60.0f});
     ui::text(*head, "CHOOSE YOUR NAME", 40.0f, ui::kYellow, engine::HorizontalAlign::Center,
              engine::VerticalAlign::Middle, true);
-    engine::GameObject* line = ui::rect(*name, "NameLine", ui::kCenter, {0.0f, 20.0f}, {400.0f, 80.0f});
-    ui::panel(*line, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 14);
+    // The name field: type a name, or leave it empty to take the suggestion the arrows pick.
+    engine::GameObject* line = ui::rect(*name, "NameLine", ui::kCenter, {0.0f, 40.0f}, {520.0f, 80.0f});
+    engine::Image* face = ui::panel(*line, glm::vec4(1.0f, 1.0f, 1.0f, 0.12f), 14);
+    engine::Button* fieldButton = line->addComponent<engine::Button>();
+    fieldButton->setTargetGraphic(face);
+    auto* field = line->addComponent<engine::TextField>();
+    engine::GameObject* label = ui::fill(*line, "NameLineText", {24.0f, 0.0f, 24.0f, 0.0f});
     page->NameTxt =
-        ui::text(*line, "", 48.0f, ui::kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
-    ui::button(*name, "NamePrev", ui::kCenter, {-270.0f, 20.0f}, {80.0f, 80.0f}, "<", ui::kBlue,
+        ui::text(*label, "", 38.0f, ui::kWhite, engine::HorizontalAlign::Left, engine::VerticalAlign::Middle, true);
+    engine::GameObject* caret = ui::rect(*label, "NameLineCaret", ui::kLeft, {0.0f, 0.0f}, {4.0f, 50.0f});
+    field->setLabel(page->NameTxt.get());
+    field->setCaret(ui::image(*caret, ui::kYellow));
+    field->buffer().setMaxLength(LocalGameServices::kMaxName);
+    field->buffer().setFilter(engine::TextEditBuffer::printable);
+    page->NameField = field;
+    engine::GameObject* hint = ui::rect(*name, "NameHint", ui::kCenter, {0.0f, -40.0f}, {680.0f, 40.0f});
+    ui::text(*hint, "Type a name, or pick one with < >", 26.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.7f));
+    ui::button(*name, "NamePrev", ui::kCenter, {-320.0f, 40.0f}, {80.0f, 80.0f}, "<", ui::kBlue,
                [page](engine::GameObject&) { page->StepName(-1); });
-    ui::button(*name, "NameNext", ui::kCenter, {270.0f, 20.0f}, {80.0f, 80.0f}, ">", ui::kBlue,
+    ui::button(*name, "NameNext", ui::kCenter, {320.0f, 40.0f}, {80.0f, 80.0f}, ">", ui::kBlue,
                [page](engine::GameObject&) { page->StepName(1); });
-    engine::Button* ok = ui::button(*name, "NameOk", ui::kBottom, {-150.0f, 30.0f}, {260.0f, 80.0f}, "SIGN IN",
-                                    ui::kGreen, [page](engine::GameObject&) { page->ChooseName(); });
+    ui::button(*name, "NameOk", ui::kBottom, {-150.0f, 30.0f}, {260.0f, 80.0f}, "SIGN IN", ui::kGreen,
+               [page](engine::GameObject&) { page->ChooseName(); });
     engine::Button* later = ui::button(*name, "NameLater", ui::kBottom, {150.0f, 30.0f}, {260.0f, 80.0f}, "LATER",
                                        ui::kOrange, [page](engine::GameObject&) { page->CancelName(); });
     auto* scope = name->addComponent<engine::FocusScope>();
-    scope->setDefaultButton(ok);
+    scope->setDefaultButton(fieldButton);
     scope->setBackButton(later);
     scope->setPriority(10);
     page->NamePanel = nameRoot;

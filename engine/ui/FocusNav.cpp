@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollStrip.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -207,6 +208,10 @@ bool FocusNav::move(Direction direction) {
     return true;
 }
 
+void FocusNav::setTextCapture(TextField* field) { m_textCapture = field; }
+
+TextField* FocusNav::textCapture() const { return m_textCapture.get(); }
+
 bool FocusNav::press() {
     Button* b = focused();
     return b && b->click();
@@ -230,6 +235,18 @@ void FocusNav::processInput() {
         stickPush = true;
     }
     if (!activeScope()) return;
+    if (TextField* field = m_textCapture.get()) {
+        // The field leaves off editing when another page took the focus or its own page closed.
+        Button* own = field->gameObject().getComponent<Button>();
+        const auto options = activeScope()->candidates();
+        if (field->editing() && own && std::find(options.begin(), options.end(), own) != options.end()) {
+            m_tookAny = true;
+            field->processInput(*this);
+            return;
+        }
+        field->endEdit();
+        m_textCapture = nullptr;
+    }
 
     // One action a frame, in this order: a press or back beats a move.
     if (in.getButtonDown("Submit")) {

@@ -29,6 +29,7 @@
 namespace engine {
 
 class UiDrawList;
+class TextField;
 
 class FocusNav {
 public:
@@ -62,6 +63,12 @@ public:
     // Runs the active page's back action; false when no page is open or it has none.
     bool back();
 
+    // A text field that is editing takes the keyboard and pad: while set (and the field is on the
+    // open page), processInput hands each frame's input to it instead of navigating, and
+    // tookInputThisFrame() is true. The field sets and clears it itself (TextField::beginEdit).
+    void setTextCapture(TextField* field);
+    TextField* textCapture() const;
+
     // Navigation acted on a key or pad button this frame (holds until the next frame's input).
     bool tookInputThisFrame() const { return m_tookAny; }
     // Reads this frame's input and acts on it (run by the BeginFrame hook; public for tools).
@@ -84,6 +91,7 @@ private:
     bool m_moved = false;     // the player moved the focus on m_scope
     bool m_stickHeld = false;
     bool m_tookAny = false;
+    Ref<TextField> m_textCapture;
     HookId m_hook = 0;
 };
 

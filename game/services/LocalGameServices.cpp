@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "engine/ui/TextEdit.h"
 #include "game/services/LocalPushService.h"
 #include "game/state/MyGameprefs.h"
 
@@ -27,13 +28,12 @@ std::string today() { return formatIsoUtc(LocalPushService::now()); }
 }  // namespace
 
 std::string LocalGameServices::cleanName(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7f && !(out.empty() && c == ' ')) out += static_cast<char>(c);
-    }
-    if (out.size() > kMaxName) out.resize(kMaxName);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    // Code points, not bytes: a name typed in the text field may hold any character the font has.
+    engine::TextEditBuffer kept;
+    kept.setFilter(engine::TextEditBuffer::printable);
+    kept.setText(engine::trimText(name));
+    kept.setMaxLength(kMaxName);
+    return engine::trimText(kept.text());
 }
 
 void LocalGameServices::authenticate(bool silent, Done done) {

@@ -24,7 +24,8 @@ public:
     static inline std::function<void()> OpenLeaderboardPage;
     static inline std::function<void()> OpenAchievementsPage;
 
-    // A name as kept: printable characters only, trimmed, at most kMaxName; empty when none is left.
+    // A name as kept: valid UTF-8, no control characters, trimmed, at most kMaxName code points;
+    // empty when none is left.
     static std::string cleanName(const std::string& name);
 
     bool isAuthenticated() const override { return m_signedIn; }

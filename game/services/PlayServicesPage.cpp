@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string dayOf(const std::string& isoDate) { return isoDate.substr(0, 10); }
@@ -48,20 +50,39 @@ void PlayServicesPage::OpenNamePrompt(std::function<void(const std::string&)> do
     NameIndex = 0;
     StepName(0);
     showOnly(NamePanel.get());
+    if (NameField) {
+        NameField->setOnSubmit([this](const std::string&) { ChooseName(); });
+        NameField->beginEdit();  // the keyboard types straight away; pad A confirms the suggestion
+    }
 }
 
 void PlayServicesPage::StepName(int step) {
     const int n = static_cast<int>(Names.size());
     if (n == 0) return;
     NameIndex = ((NameIndex + step) % n + n) % n;
-    if (NameTxt) NameTxt->setText(Names[static_cast<std::size_t>(NameIndex)]);
+    const std::string& suggestion = Names[static_cast<std::size_t>(NameIndex)];
+    if (NameField) {
+        // Picking a suggestion replaces what was typed, so the field shows the name that will be kept.
+        NameField->setPlaceholder(suggestion);
+        NameField->setText("");
+    } else if (NameTxt) {
+        NameTxt->setText(suggestion);
+    }
+}
+
+std::string PlayServicesPage::ChosenName() const {
+    const std::string typed = NameField ? engine::trimText(NameField->text()) : std::string();
+    if (!typed.empty()) return typed;
+    if (Names.empty()) return "";
+    return Names[static_cast<std::size_t>(std::clamp(NameIndex, 0, static_cast<int>(Names.size()) - 1))];
 }
 
 void PlayServicesPage::ChooseName() {
+    const std::string name = ChosenName();
     auto done = std::move(m_nameDone);
     m_nameDone = nullptr;
     showOnly(nullptr);
-    if (done && !Names.empty()) done(Names[static_cast<std::size_t>(NameIndex)]);
+    if (done && !name.empty()) done(name);
 }
 
 void PlayServicesPage::CancelName() {
@@ -126,6 +147,7 @@ void PlayServicesPage::reflect(engine::FieldVisitor& v) {
     v.field("BoardPanel", BoardPanel);
     v.field("AchievementsPanel", AchievementsPanel);
     v.field("NameTxt", NameTxt);
+    v.field("NameField", NameField);
     v.field("BoardTxt", BoardTxt);
     v.field("AchievementsTxt", AchievementsTxt);
     v.field("NameIndex", NameIndex);

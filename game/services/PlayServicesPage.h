@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 #include <array>
 #include <functional>
@@ -20,10 +21,13 @@ public:
     engine::Ref<engine::GameObject> NamePanel;
     engine::Ref<engine::GameObject> BoardPanel;
     engine::Ref<engine::GameObject> AchievementsPanel;
-    engine::Ref<engine::Text> NameTxt;          // the name being chosen
+    engine::Ref<engine::Text> NameTxt;          // the name being chosen (the field's label)
+    engine::Ref<engine::TextField> NameField;   // where the player types the name
     engine::Ref<engine::Text> BoardTxt;         // leaderboard lines
     engine::Ref<engine::Text> AchievementsTxt;  // achievement lines
-    // Names offered for the profile, stepped through with the arrows.
+    // Names offered for the profile, stepped through with the arrow buttons: the one shown is the
+    // field's placeholder and is taken when the player confirms the field empty or blank (the way
+    // a gamepad player, who has no keyboard, signs in).
     std::vector<std::string> Names{"Rex", "Spike", "Stomper", "Chomper", "Talon", "Thunder", "Crusher", "Rumble"};
     int NameIndex = 0;
     // Titles of the ten achievements, in identifier order.
@@ -32,6 +36,8 @@ public:
     // Shows the name choice; `done` gets the chosen name, or "" when the player cancels.
     void OpenNamePrompt(std::function<void(const std::string&)> done);
     void StepName(int step);
+    // The typed name, trimmed; the suggested one when nothing but spaces was typed.
+    std::string ChosenName() const;
     void ChooseName();
     void CancelName();
     void OpenLeaderboard();

@@ -153,6 +153,47 @@ TEST_F(PlayServicesTest, TamperedSavedRecordsAreNotTrusted) {
     EXPECT_FALSE(c->provider().isAuthenticated());
     EXPECT_EQ(store.getString("IsGoogleAuthenticate"), "true");
     EXPECT_EQ(LocalGameServices::cleanName("  Tyranno\tsaurus Rex the Great  "), "Tyrannosaurus Re");
+    // Letters beyond ASCII count as one each and are kept whole; cutting never leaves a trailing space.
+    EXPECT_EQ(LocalGameServices::cleanName("\xC3\x89l\xC3\xA9onore Stomp\xC3\xABr!!"),
+              "\xC3\x89l\xC3\xA9onore Stomp\xC3\xABr");
+    EXPECT_EQ(LocalGameServices::cleanName("Rex Tyrannosaur  X"), "Rex Tyrannosaur");
+}
+
+// The name typed in the page's field is trimmed and saved; a blank field takes the suggestion.
+TEST_F(PlayServicesTest, TheNameFieldSavesTheTypedNameOrTheSuggestion) {
+    LocalGameServices::NamePrompt = nullptr;
+    engine::GameObject* canvas = engine::GameObject::create("PlayServicesCanvas");
+    auto* page = canvas->addComponent<PlayServicesPage>();
+    page->NamePanel = engine::GameObject::create("NamePanel", canvas);
+    engine::GameObject* box = engine::GameObject::create("NameLine", page->NamePanel.get());
+    box->addComponent<engine::Button>();
+    page->NameField = box->addComponent<engine::TextField>();
+    page->awake();
+
+    struct Case {
+        const char* typed;
+        int step;  // suggestions stepped before typing
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"  Zo\xC3\xAB  ", 0, "Zo\xC3\xAB"},
+        {" \xE3\x80\x80 ", 1, "Spike"},  // blank (an ideographic space too): the suggestion shown
+        {"", -1, "Rumble"},
+    };
+    for (const Case& c : cases) {
+        store.setString("PlayerName", "");  // a fresh profile each time
+        store.setString("IsGoogleAuthenticate", "false");
+        PlayServicesController* ctl = launch();
+        ctl->CheckAutoSignIn();
+        ASSERT_TRUE(page->NamePanel->activeSelf()) << c.typed;
+        page->StepName(c.step);
+        EXPECT_EQ(page->NameField->placeholder(), page->Names[static_cast<std::size_t>(page->NameIndex)]);
+        page->NameField->setText(c.typed);
+        page->ChooseName();
+        EXPECT_FALSE(page->NamePanel->activeSelf());
+        EXPECT_EQ(store.getString("PlayerName"), c.saved) << c.typed;
+        EXPECT_TRUE(ctl->provider().isAuthenticated());
+    }
 }
 
 // The screens through the page: the name choice signs in with the name shown, the leaderboard and
