@@ -3,6 +3,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -73,8 +74,8 @@ void ConsoleOverlay::setOpen(bool open) {
     m_root->setActive(open);
     if (open) {
         SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
+    } else if (!engine::Input::state().textInputActive()) {
+        SDL_StopTextInput();  // left on while a text field of the game still edits
     }
     refresh();
 }

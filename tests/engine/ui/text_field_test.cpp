@@ -230,6 +230,22 @@ TEST_F(TextFieldTest, CaretFollowsTheTextAndBlinks) {
     }
     EXPECT_TRUE(seenOn);
     EXPECT_TRUE(seenOff);
+
+    // An input method's composition shows at the caret until it is committed as typed text.
+    const float beforeComposing = r->anchoredPosition().x;
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, "\xE3\x81\x8B", sizeof(e.edit.text) - 1);
+    SDL_PushEvent(&e);
+    frame();
+    frame();
+    EXPECT_EQ(label->text(), "W\xE3\x81\x8BW");
+    EXPECT_EQ(field->text(), "WW");
+    EXPECT_GT(r->anchoredPosition().x, beforeComposing);
+    type("\xE3\x81\x8B");
+    EXPECT_EQ(field->text(), "W\xE3\x81\x8BW");
+    EXPECT_EQ(label->text(), "W\xE3\x81\x8BW");
+
     field->endEdit();
     frame();
     EXPECT_EQ(caret->color().w, 0.0f);
@@ -286,6 +302,9 @@ TEST_F(TextFieldTest, ClosingThePageStopsEditing) {
     EXPECT_FALSE(field->editing());
     EXPECT_FALSE(Input::state().textInputActive());
     EXPECT_EQ(nav.textCapture(), nullptr);
+    page->setActive(true);
+    frame();
+    EXPECT_TRUE(field->beginEdit());  // and the engine goes away while it edits
 }
 
 }  // namespace
