@@ -57,6 +57,14 @@ void GamePlayScript::ArcadeMode() {
     engine::logInfo("play", "Game In Arcade Mode");
     if (GameTimerHandler::myScript) GameTimerHandler::myScript->mf_LevelCompleteTimer = kArcadeSeconds;
     if (PlayArea::mYScript) PlayArea::mYScript->Is_GameStarted = true;
+    // Arcade has no missions: the panel's rows would stay blank (a tick and no text), so the whole
+    // panel is hidden.
+    for (const engine::Ref<engine::GameObject>& row : MissionsObj_ui) {
+        engine::GameObject* rowObj = row.get();
+        if (!rowObj) continue;
+        rowObj->setActive(false);
+        if (engine::GameObject* panel = rowObj->parent()) panel->setActive(false);
+    }
 }
 
 void GamePlayScript::MissonMode() {
