@@ -337,10 +337,15 @@ bool Console::runScriptFile(const std::string& path, std::string* failure) {
         if (failure) *failure = fmt::format("cannot read script \"{}\"", path);
         return false;
     }
-    // Read at most one byte past the limit: an endless file (a device, a pipe) stops there.
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces up to one byte past the limit: an endless file (a device, a pipe) stops
+    // there, and a short script costs no more memory than its own size.
+    std::string text;
+    std::array<char, 64 * 1024> piece{};
+    while (in && text.size() <= kMaxScriptBytes) {
+        const std::size_t want = std::min(piece.size(), kMaxScriptBytes + 1 - text.size());
+        in.read(piece.data(), static_cast<std::streamsize>(want));
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (text.size() > kMaxScriptBytes) {
         if (failure) *failure = fmt::format("script \"{}\" is larger than {} MiB", path, kMaxScriptBytes >> 20);
         return false;

@@ -17,7 +17,7 @@ Draw2DQueue* queue() {
 
 }  // namespace
 
-TextureId Draw2D::createTexture(int width, int height, const std::uint8_t* rgba, bool linear) {
+TextureId Draw2D::createTexture(int width, int height, const std::uint8_t* pixels, bool linear, TextureFormat format) {
     Draw2DQueue* q = queue();
     if (!q) {
         logWarn("render", "no engine: texture {}x{} not created", width, height);
@@ -33,15 +33,17 @@ TextureId Draw2D::createTexture(int width, int height, const std::uint8_t* rgba,
     tex.width = width;
     tex.height = height;
     tex.linear = linear;
+    tex.format = format;
     if (q->keepPixels) {
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-        tex.rgba.assign(bytes, 0);
-        if (rgba) std::memcpy(tex.rgba.data(), rgba, bytes);
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                  static_cast<std::size_t>(bytesPerPixel(format));
+        tex.pixels.assign(bytes, 0);
+        if (pixels) std::memcpy(tex.pixels.data(), pixels, bytes);
     }
     return id;
 }
 
-void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
     Draw2DQueue* q = queue();
     if (!q) return;
     auto found = q->textures.find(id);
@@ -50,7 +52,7 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
         return;
     }
     Texture2D& tex = found->second;
-    if (!rgba || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > tex.width || y + height > tex.height) {
+    if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > tex.width || y + height > tex.height) {
         logWarn("render", "ignoring update {}x{} at ({}, {}) of texture {} ({}x{})", width, height, x, y, id, tex.width,
                 tex.height);
         return;
@@ -63,13 +65,15 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
         tex.dirtyTop = std::min(tex.dirtyTop, y);
         tex.dirtyBottom = std::max(tex.dirtyBottom, y + height);
     }
-    if (tex.rgba.empty()) return;
+    if (tex.pixels.empty()) return;
+    const auto bpp = static_cast<std::size_t>(bytesPerPixel(tex.format));
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* src = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4u;
-        std::uint8_t* dst = tex.rgba.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(tex.width) +
-                                               static_cast<std::size_t>(x)) *
-                                                  4u;
-        std::memcpy(dst, src, static_cast<std::size_t>(width) * 4u);
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * bpp;
+        std::uint8_t* dst =
+            tex.pixels.data() +
+            (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(tex.width) + static_cast<std::size_t>(x)) *
+                bpp;
+        std::memcpy(dst, src, static_cast<std::size_t>(width) * bpp);
     }
 }
 

@@ -12,6 +12,14 @@ namespace engine {
 // 0 means "no texture" (solid colour).
 using TextureId = std::uint32_t;
 
+// How a texture's pixels are given.
+enum class TextureFormat : std::uint8_t {
+    Rgba8,     // 4 bytes a pixel
+    Coverage8  // 1 byte a pixel, drawn as white with that alpha (glyphs): a quarter of the memory
+};
+// Bytes of one pixel of `format`.
+constexpr int bytesPerPixel(TextureFormat format) { return format == TextureFormat::Rgba8 ? 4 : 1; }
+
 struct Vertex2D {
     glm::vec2 position{0.0f};  // pixels
     glm::vec2 uv{0.0f};
@@ -20,10 +28,11 @@ struct Vertex2D {
 
 class Draw2D {
 public:
-    // An RGBA8 texture, rows top to bottom; `linear` filtering (else nearest).
-    static TextureId createTexture(int width, int height, const std::uint8_t* rgba, bool linear = true);
-    // Replaces a rectangle of a texture (glyph atlas growth).
-    static void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba);
+    // A texture, rows top to bottom, pixels in `format`; `linear` filtering (else nearest).
+    static TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool linear = true,
+                                   TextureFormat format = TextureFormat::Rgba8);
+    // Replaces a rectangle of a texture (glyph atlas growth), pixels in the texture's format.
+    static void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels);
     static void destroyTexture(TextureId id);
     // Queues triangles (3 vertices each) for this frame.
     static void submitTriangles(const Vertex2D* vertices, std::size_t count, TextureId texture);

@@ -986,10 +986,13 @@ void GlBackend::Impl::drawParticles(const Camera& camera, Renderer& renderer, co
 GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& stats) {
     GlTexture& gt = textures[id];
     if (gt.id && gt.revision == tex.revision) return gt.id;
-    if (tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4u ||
+    const auto bpp = static_cast<std::size_t>(bytesPerPixel(tex.format));
+    if (tex.pixels.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * bpp ||
         tex.width <= 0 || tex.height <= 0) {
         return whiteTexture;
     }
+    const bool coverage = tex.format == TextureFormat::Coverage8;
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (gt.id && gt.size == glm::ivec2(tex.width, tex.height)) {
         // Only the rows changed since the last upload (a glyph atlas gains a few glyphs at a time).
@@ -997,15 +1000,23 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& st
         const int bottom = std::clamp(tex.dirtyBottom, top, tex.height);
         if (bottom > top) {
             glBindTexture(GL_TEXTURE_2D, gt.id);
-            const std::size_t offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(tex.width) * 4u;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex.width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                            tex.rgba.data() + offset);
+            const std::size_t offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(tex.width) * bpp;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex.width, bottom - top, format, GL_UNSIGNED_BYTE,
+                            tex.pixels.data() + offset);
             stats.textureRows += bottom - top;
         }
     } else {
         if (!gt.id) glGenTextures(1, &gt.id);
         glBindTexture(GL_TEXTURE_2D, gt.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, tex.width, tex.height, 0, format, GL_UNSIGNED_BYTE,
+                     tex.pixels.data());
+        // A coverage texture reads as white with its one channel as alpha.
+        const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN, coverage ? GL_ONE : GL_BLUE,
+                                  coverage ? GL_RED : GL_ALPHA};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
         const GLint filter = tex.linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

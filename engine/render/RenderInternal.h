@@ -13,7 +13,8 @@ namespace engine {
 struct Texture2D {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // rows top to bottom; empty for the null back end
+    TextureFormat format = TextureFormat::Rgba8;
+    std::vector<std::uint8_t> pixels;  // rows top to bottom, in `format`; empty for the null back end
     bool linear = true;
     std::uint32_t revision = 1;  // bumped by updateTexture
     // Rows [dirtyTop, dirtyBottom) changed by updateTexture since the GL copy was last brought up

@@ -87,9 +87,7 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
     if (!page || page->shelfY + h > kPageSize) {
         m_pages.emplace_back();
         page = &m_pages.back();
-        // White everywhere; glyph coverage goes into alpha.
-        page->rgba.assign(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 255);
-        for (std::size_t i = 3; i < page->rgba.size(); i += 4) page->rgba[i] = 0;
+        page->coverage.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
         page->dirtyMinY = 0;
         page->dirtyMaxY = kPageSize;
     }
@@ -97,9 +95,8 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
     const int y0 = page->shelfY + kPadding;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t dst =
-                (static_cast<std::size_t>(y0 + y) * kPageSize + static_cast<std::size_t>(x0 + x)) * 4;
-            page->rgba[dst + 3] = coverage[static_cast<std::ptrdiff_t>(y) * pitch + x];
+            const std::size_t dst = static_cast<std::size_t>(y0 + y) * kPageSize + static_cast<std::size_t>(x0 + x);
+            page->coverage[dst] = coverage[static_cast<std::ptrdiff_t>(y) * pitch + x];
         }
     }
     page->dirtyMinY = std::min(page->dirtyMinY, page->shelfY);
@@ -114,10 +111,11 @@ TextureId GlyphAtlas::texture(int page, UiBackend& backend) {
     if (page < 0 || page >= static_cast<int>(m_pages.size())) return 0;
     Page& p = m_pages[static_cast<std::size_t>(page)];
     if (p.texture == 0) {
-        p.texture = backend.createTexture(kPageSize, kPageSize, p.rgba.data(), true);
+        p.texture = backend.createTexture(kPageSize, kPageSize, p.coverage.data(), true, TextureFormat::Coverage8);
     } else if (p.dirtyMaxY > p.dirtyMinY) {
-        const std::size_t offset = static_cast<std::size_t>(p.dirtyMinY) * kPageSize * 4;
-        backend.updateTexture(p.texture, 0, p.dirtyMinY, kPageSize, p.dirtyMaxY - p.dirtyMinY, p.rgba.data() + offset);
+        const std::size_t offset = static_cast<std::size_t>(p.dirtyMinY) * kPageSize;
+        backend.updateTexture(p.texture, 0, p.dirtyMinY, kPageSize, p.dirtyMaxY - p.dirtyMinY,
+                              p.coverage.data() + offset);
     }
     p.dirtyMinY = kPageSize;
     p.dirtyMaxY = 0;

@@ -76,7 +76,7 @@ public:
 
 private:
     struct Page {
-        std::vector<std::uint8_t> rgba;
+        std::vector<std::uint8_t> coverage;  // one byte a pixel (the texture draws it as white's alpha)
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         int dirtyMinY = 0, dirtyMaxY = 0;  // rows changed since the last upload
         TextureId texture = 0;

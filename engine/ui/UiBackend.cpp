@@ -12,8 +12,9 @@ namespace {
 // that still exists (Draw2D would otherwise make a new one).
 class Draw2DBackend final : public UiBackend {
 public:
-    TextureId createTexture(int width, int height, const std::uint8_t* rgba, bool linear) override {
-        return Draw2D::createTexture(width, height, rgba, linear);
+    TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool linear,
+                            TextureFormat format) override {
+        return Draw2D::createTexture(width, height, pixels, linear, format);
     }
     void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override {
         Draw2D::updateTexture(id, x, y, width, height, rgba);

@@ -13,10 +13,11 @@ namespace engine {
 class UiBackend {
 public:
     virtual ~UiBackend() = default;
-    // An RGBA8 texture, rows top to bottom.
-    virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba, bool linear) = 0;
-    // Replaces a rectangle of a texture (glyph atlas growth).
-    virtual void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+    // A texture, rows top to bottom, pixels in `format` (RGBA8, or one byte of coverage for glyphs).
+    virtual TextureId createTexture(int width, int height, const std::uint8_t* pixels, bool linear,
+                                    TextureFormat format) = 0;
+    // Replaces a rectangle of a texture (glyph atlas growth), pixels in the texture's format.
+    virtual void updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) = 0;
     virtual void destroyTexture(TextureId id) = 0;
     // Queues triangles (3 vertices each) for this frame, drawn in submission order.
     virtual void submitTriangles(const Vertex2D* vertices, std::size_t count, TextureId texture) = 0;
@@ -27,7 +28,7 @@ public:
 // Hands out ids, keeps nothing, reports a 1280x800 screen.
 class NullUiBackend : public UiBackend {
 public:
-    TextureId createTexture(int, int, const std::uint8_t*, bool) override { return m_next++; }
+    TextureId createTexture(int, int, const std::uint8_t*, bool, TextureFormat) override { return m_next++; }
     void updateTexture(TextureId, int, int, int, int, const std::uint8_t*) override {}
     void destroyTexture(TextureId) override {}
     void submitTriangles(const Vertex2D*, std::size_t, TextureId) override {}

@@ -100,7 +100,7 @@ TextureId UiSystem::textureOf(const Sprite& sprite) {
                 img.rgba.size());
         return 0;
     }
-    const TextureId tex = m_backend->createTexture(img.width, img.height, img.rgba.data(), true);
+    const TextureId tex = m_backend->createTexture(img.width, img.height, img.rgba.data(), true, TextureFormat::Rgba8);
     m_spriteTextures.emplace(key, SpriteTexture{sprite.image, tex});
     return tex;
 }

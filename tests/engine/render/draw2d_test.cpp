@@ -120,3 +120,20 @@ TEST_F(Draw2DTest, TextureUpdatesSendOnlyTheChangedRows) {
     img = Renderer::get().capture();
     EXPECT_EQ(Renderer::get().stats().textureRows, 0) << "nothing changed, nothing sent";
 }
+
+TEST_F(Draw2DTest, CoverageTexturesDrawTheirColourWithTheCoverageAsAlpha) {
+    // One byte a texel: none, full; drawn in red over the black background.
+    const std::uint8_t coverage[2] = {0, 255};
+    const engine::TextureId tex =
+        Draw2D::createTexture(2, 1, coverage, /*linear*/ false, engine::TextureFormat::Coverage8);
+    Draw2D::submitQuad({0, 0}, {40, 20}, {1, 0, 0, 1}, tex);
+    engine::PixelImage img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(10, 10), {0, 0, 0}, 1)) << "no coverage";
+    EXPECT_TRUE(colorNear(img.at(30, 10), {1, 0, 0}, 1)) << "full coverage";
+
+    const std::uint8_t half = 128;
+    Draw2D::updateTexture(tex, 0, 0, 1, 1, &half);
+    img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(img.at(10, 10), {0.5f, 0, 0}, 2)) << "updated to half coverage";
+    EXPECT_TRUE(colorNear(img.at(30, 10), {1, 0, 0}, 1)) << "the texel beside it kept";
+}

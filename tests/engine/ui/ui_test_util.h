@@ -14,7 +14,7 @@ namespace uitest {
 // Counts texture traffic and keeps every submitted vertex.
 class RecordingBackend : public engine::UiBackend {
 public:
-    engine::TextureId createTexture(int, int, const std::uint8_t*, bool) override {
+    engine::TextureId createTexture(int, int, const std::uint8_t*, bool, engine::TextureFormat) override {
         ++created;
         return next++;
     }
