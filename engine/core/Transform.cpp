@@ -54,6 +54,9 @@ void Transform::markDirty() {
 }
 
 void Transform::markSubtreeDirty() {
+    // A clean world matrix going stale is the change a watcher hears of; one already stale was
+    // told when it went so.
+    if (!m_dirty && m_watcher) m_watcher->transformChanged();
     m_dirty = true;
     // A dirty transform's subtree is dirty already: computing a world matrix cleans the
     // ancestors first, never a child before its parent.

@@ -13,6 +13,18 @@ namespace engine {
 
 class GameObject;
 
+// Told when a transform's world pose may have changed (it or an ancestor moved), once until the
+// transform's world matrix is worked out again: lets a system that caches poses (the renderer's
+// grid) look only at what moved instead of at everything every frame.
+class TransformWatcher {
+public:
+    // Called from inside the change (setLocalPosition and the like): may only take note.
+    virtual void transformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
@@ -79,6 +91,10 @@ public:
     static glm::quat fromEuler(const glm::vec3& deg);
     static glm::vec3 toEuler(const glm::quat& q);
 
+    // The one watcher of this transform (null: none). A watcher must clear itself before it goes.
+    TransformWatcher* watcher() const { return m_watcher; }
+    void setWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -95,6 +111,7 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_dirty = true;
     std::uint64_t m_version = 1;  // change stamp of this transform's own last change
+    TransformWatcher* m_watcher = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -72,10 +73,24 @@ void MeshRenderer::reflect(FieldVisitor& v) {
     v.field("unlit", m_material.unlit);
 }
 
+void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
+    m_mesh = std::move(mesh);
+    transformChanged();  // new bounds: the grid looks again
+}
+
+void MeshRenderer::transformChanged() {
+    if (!m_watchedBy || m_changePending) return;
+    m_changePending = true;
+    m_watchedBy->noteChanged(this);
+}
+
 void MeshRenderer::onEnable() { Renderer::get().addMeshRenderer(this); }
 
 void MeshRenderer::onDisable() {
     if (Renderer* r = Renderer::find()) r->removeMeshRenderer(this);
+    // Never left watching a transform it may outlive (the renderer can be gone first).
+    if (transform().watcher() == this) transform().setWatcher(nullptr);
+    m_watchedBy = nullptr;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // inactive or the component disabled; skipped by cameras whose culling mask leaves out the
 // object's layer and beyond the layer's draw distance.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -13,7 +14,9 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class RenderGrid;
+
+class MeshRenderer : public Component, private TransformWatcher {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;
@@ -21,7 +24,7 @@ public:
     MeshRenderer(const MeshRenderer& other);
 
     const std::shared_ptr<const Mesh>& mesh() const { return m_mesh; }
-    void setMesh(std::shared_ptr<const Mesh> mesh) { m_mesh = std::move(mesh); }
+    void setMesh(std::shared_ptr<const Mesh> mesh);
     const Material& material() const { return m_material; }
     Material& material() { return m_material; }
     void setMaterial(const Material& material) { m_material = material; }
@@ -46,6 +49,8 @@ private:
     friend class DrawListBuilder;
     // Rebuilds the cached pose and bounds if the transform or the mesh changed; true if it did.
     bool refresh();
+    // While settled in the grid: tells it this renderer may have moved.
+    void transformChanged() override;
 
     int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
     // The renderer's spatial grid: the cell holding this renderer (-1: in the list of moving ones),
@@ -53,6 +58,8 @@ private:
     int m_gridCell = -1;
     int m_gridSlot = -1;
     int m_stillFrames = 0;
+    RenderGrid* m_watchedBy = nullptr;  // the grid watching this renderer's transform (while settled)
+    bool m_changePending = false;       // in that grid's list of renderers that may have moved
 
     std::shared_ptr<const Mesh> m_mesh;
     Material m_material;

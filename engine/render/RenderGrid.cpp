@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -17,6 +18,17 @@ std::int64_t cellKey(const glm::vec3& p) {
 
 RenderGrid::RenderGrid() : m_cells(1) {}
 
+RenderGrid::~RenderGrid() {
+    for (Cell& cell : m_cells) {
+        for (MeshRenderer* r : cell.members) {
+            if (r->m_watchedBy != this) continue;
+            r->transform().setWatcher(nullptr);
+            r->m_watchedBy = nullptr;
+            r->m_changePending = false;
+        }
+    }
+}
+
 void RenderGrid::add(MeshRenderer* renderer) {
     if (renderer->m_gridSlot >= 0) return;
     renderer->m_stillFrames = 0;
@@ -24,6 +36,10 @@ void RenderGrid::add(MeshRenderer* renderer) {
 }
 
 void RenderGrid::remove(MeshRenderer* renderer) {
+    if (renderer->m_changePending) {
+        m_changed.erase(std::find(m_changed.begin(), m_changed.end(), renderer));
+        renderer->m_changePending = false;
+    }
     if (renderer->m_gridSlot < 0) return;
     if (renderer->m_gridCell >= 0) {
         unsettle(renderer);
@@ -68,6 +84,12 @@ void RenderGrid::settle(MeshRenderer* renderer) {
     renderer->m_gridCell = index;
     renderer->m_gridSlot = static_cast<int>(cell.members.size());
     cell.members.push_back(renderer);
+    // Watched from now on, if its transform has no other watcher (else the sweep finds its moves).
+    Transform& t = renderer->transform();
+    if (!t.watcher()) {
+        t.setWatcher(renderer);
+        renderer->m_watchedBy = this;
+    }
     cell.changed = ++m_stamp;
     ++m_settled;
 }
@@ -81,24 +103,41 @@ void RenderGrid::unsettle(MeshRenderer* renderer) {
     cell.members.pop_back();
     renderer->m_gridCell = -1;
     renderer->m_gridSlot = -1;
+    if (renderer->m_watchedBy) {
+        renderer->transform().setWatcher(nullptr);
+        renderer->m_watchedBy = nullptr;
+    }
     cell.changed = ++m_stamp;
     --m_settled;
 }
 
+void RenderGrid::noteChanged(MeshRenderer* renderer) { m_changed.push_back(renderer); }
+
 void RenderGrid::update() {
-    for (Cell& cell : m_cells) {
-        for (std::size_t i = 0; i < cell.members.size();) {
-            MeshRenderer* r = cell.members[i];
-            if (r->refresh()) {
-                // Moved (or its mesh changed): out of the cell before any camera looks for it there.
-                unsettle(r);
-                r->m_stillFrames = 0;
-                addMoving(r);
-            } else {
-                ++i;
+    const auto moveOut = [this](MeshRenderer* r) {
+        // Moved (or its mesh changed): out of the cell before any camera looks for it there.
+        unsettle(r);
+        r->m_stillFrames = 0;
+        addMoving(r);
+    };
+    if (--m_framesToSweep <= 0) {
+        m_framesToSweep = kSweepFrames;
+        for (Cell& cell : m_cells) {
+            for (std::size_t i = 0; i < cell.members.size();) {
+                MeshRenderer* r = cell.members[i];
+                if (r->refresh()) {
+                    moveOut(r);
+                } else {
+                    ++i;
+                }
             }
         }
     }
+    for (MeshRenderer* r : m_changed) {
+        r->m_changePending = false;
+        if (r->m_gridCell >= 0 && r->refresh()) moveOut(r);
+    }
+    m_changed.clear();
     for (std::size_t i = 0; i < m_moving.size();) {
         MeshRenderer* r = m_moving[i];
         if (r->refresh()) {

@@ -20,15 +20,24 @@ class RenderGrid {
 public:
     static constexpr float kCellSize = 32.0f;  // metres along x and z
     static constexpr int kSettleFrames = 8;    // frames a pose stays the same before it settles
+    static constexpr int kSweepFrames = 60;    // frames between looks at every settled renderer
 
     RenderGrid();
+    // The transforms it watches stop telling it.
+    ~RenderGrid();
+    RenderGrid(const RenderGrid&) = delete;
+    RenderGrid& operator=(const RenderGrid&) = delete;
 
     // A renderer joins (in the moving list) or leaves.
     void add(MeshRenderer* renderer);
     void remove(MeshRenderer* renderer);
     // Brings every renderer's cached pose and bounds up to date; changed ones leave their cells,
-    // still ones settle.
+    // still ones settle. A settled renderer is looked at only when its transform says it may
+    // have moved (or its mesh was replaced), and all of them every kSweepFrames frames (a mesh
+    // whose contents change in place says nothing).
     void update();
+    // A settled renderer's transform or mesh changed: update() looks at it.
+    void noteChanged(MeshRenderer* renderer);
 
     // Calls visit(renderer, wholly) for every renderer that may lie in the frustum (planes with
     // inward normals, as vec4(normal, offset)): those of the cells whose box meets it, and the
@@ -61,6 +70,8 @@ private:
     std::vector<Cell> m_cells;                       // [0] holds the large renderers
     std::unordered_map<std::int64_t, int> m_cellOf;  // packed (x, z) cell coordinates -> index
     std::vector<MeshRenderer*> m_moving;
+    std::vector<MeshRenderer*> m_changed;  // settled ones that may have moved since the last update
+    int m_framesToSweep = 0;
     std::size_t m_settled = 0;
     std::uint64_t m_stamp = 0;
 };

@@ -229,6 +229,21 @@ TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
          {14.0f, 0.0f, 20.0f},
          [](MeshRenderer& m, GameObject&) { m.transform().setLocalScale(glm::vec3(12.0f)); },
          {9.0f, 0.0f, 20.0f}},
+        {"moved, looked at, moved again", farAway,
+         [&](MeshRenderer& m, GameObject&) {
+             m.transform().setLocalPosition(farAway * 0.5f);
+             (void)m.transform().position();  // its world pose worked out between the moves
+             m.transform().setLocalPosition(inView);
+         },
+         inView},
+        {"given a mesh six times as large",
+         {14.0f, 0.0f, 20.0f},
+         [](MeshRenderer& m, GameObject&) {
+             std::vector<engine::MeshVertex> vertices = Mesh::box()->vertices();
+             for (engine::MeshVertex& v : vertices) v.position *= 6.0f;
+             m.setMesh(Mesh::create(std::move(vertices), Mesh::box()->indices()));
+         },
+         {9.0f, 0.0f, 20.0f}},
         {"hidden and shown elsewhere", farAway,
          [&](MeshRenderer& m, GameObject&) {
              m.setEnabled(false);
