@@ -30,7 +30,8 @@ def walk_script(level, frames, battle):
         "frames 3",
         "call PlayArea.HintClose",
         "frames 30",
-        "click MissionContinue",  # the level's brief, closed as a player closes it
+        # The first page, closed as a player closes it: the first level's help, any other's brief.
+        "click HelpcloseBtn" if level == 1 else "click MissionContinue",
         "frames 60",
     ]
     if battle:
