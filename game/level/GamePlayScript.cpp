@@ -181,7 +181,17 @@ void GamePlayScript::copyMapMask(const engine::Ref<engine::GameObject>& referenc
 
 void GamePlayScript::FullScreenMap() {
     engine::Time::setTimeScale(0.0f);
-    if (LegendMapObj) LegendMapObj->setActive(true);
+    if (LegendMapObj) {
+        LegendMapObj->setActive(true);
+        if (engine::GameObject* hud = LegendMapObj->parent()) {
+            for (std::size_t i = 0; i < hud->childCount(); ++i) {
+                engine::GameObject* control = hud->child(i);
+                if (!control || control == LegendMapObj.get() || !control->activeSelf()) continue;
+                HiddenForMap.emplace_back(control);
+            }
+            for (const engine::Ref<engine::GameObject>& control : HiddenForMap) control->setActive(false);
+        }
+    }
     setMapSize(kFullMapSize);
     copyMapMask(RefMiniMap1);
     if (DinoArrow) DinoArrow->transform().setLocalScale(glm::vec3(3.0f));
@@ -192,6 +202,9 @@ void GamePlayScript::FullScreenMap() {
 }
 
 void GamePlayScript::SmallMap() {
+    for (const engine::Ref<engine::GameObject>& control : HiddenForMap)
+        if (control) control->setActive(true);
+    HiddenForMap.clear();
     setMapSize(kSmallMapSize);
     copyMapMask(RefMiniMap2);
     if (DinoArrow) DinoArrow->transform().setLocalScale(glm::vec3(1.0f));

@@ -35,6 +35,9 @@ public:
     engine::Ref<engine::GameObject> DinoArrow;                    // the dinosaur's map marker
     engine::Ref<engine::Camera> pointerCam;                       // follows the zoom like this camera
     float gameMode = 0.0f;
+    // The HUD's other controls, hidden while the full-screen map is open (they would draw over it)
+    // and shown again when it closes.
+    std::vector<engine::Ref<engine::GameObject>> HiddenForMap;
 
     void ArcadeMode();
     void MissonMode();
