@@ -120,6 +120,7 @@ public:
 
     // Called by the AnimationSystem once per frame.
     void tickAnimation(float dt) override;
+    const Transform* animatedTransform() const override { return &transform(); }
 
 private:
     struct State {

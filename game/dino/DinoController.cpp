@@ -1,5 +1,6 @@
 #include "game/dino/DinoController.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -140,6 +141,8 @@ void DinoController::walkBackward() {
 }
 
 void DinoController::update() {
+    // The city's people, animals and troops far from the dinosaur are posed less often.
+    engine::Engine::get().service<engine::AnimationSystem>().setDetailCentre(transform().position());
     if (GameTimerHandler::myScript && GameTimerHandler::myScript->Is_LevelFail) return;
     const float dt = engine::Time::deltaTime();
     MoveDir = transform().right() * MoveSpeed;

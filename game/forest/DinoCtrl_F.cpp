@@ -44,6 +44,8 @@ bool DinoCtrl_F::anythingHeld(float V, float H) const {
 }
 
 void DinoCtrl_F::update() {
+    // Herds far from the dinosaur are posed less often.
+    engine::Engine::get().service<engine::AnimationSystem>().setDetailCentre(transform().position());
     const float dt = engine::Time::deltaTime();
     // While a page or pop-up is open (pause, the fail pop-up, the level's end) the arrows, the
     // gamepad's stick, Space and A work the page, not the dinosaur behind it.

@@ -227,3 +227,50 @@ TEST_F(ClipPlayerTest, InstantiatedCopyAnimatesItsOwnParts) {
 }
 
 }  // namespace
+
+TEST_F(ClipPlayerTest, FarFromTheDetailCentreThePoseShowsLessOftenButTimeAndEventsKeepUp) {
+    auto& system = engine.service<engine::AnimationSystem>();
+    system.setDetailRadii(40.0f, 100.0f);
+    // Three rigs: at the centre, between the radii, beyond the far radius.
+    struct Case {
+        float x;
+        int posedOf16;
+    };
+    const Case cases[] = {{0.0f, 16}, {60.0f, 8}, {300.0f, 4}};
+    std::vector<ClipPlayer*> players;
+    std::vector<engine::GameObject*> legs;
+    std::vector<int> events(3, 0);
+    for (std::size_t k = 0; k < 3; ++k) {
+        engine::GameObject* root = engine::GameObject::create("Rig" + std::to_string(k));
+        root->transform().setLocalPosition({cases[k].x, 0.0f, 0.0f});
+        legs.push_back(engine::GameObject::create("LegL", engine::GameObject::create("Body", root)));
+        AnimationClip clip = ramp("Ramp", WrapMode::Loop);
+        clip.addEvent(0.5f, [&events, k] { ++events[k]; });
+        auto* player = root->addComponent<ClipPlayer>();
+        player->addClip(clip);
+        player->play("Ramp");
+        players.push_back(player);
+    }
+    engine.runFrame(0.0f);  // start: the clips begin
+    std::vector<float> lastX;
+    for (engine::GameObject* leg : legs) lastX.push_back(leg->transform().localPosition().x);
+    std::vector<int> changes(3, 0);
+    for (int f = 0; f < 16; ++f) {
+        system.setDetailCentre({0.0f, 0.0f, 0.0f});
+        engine.runFrame(0.0625f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float x = legs[k]->transform().localPosition().x;
+            if (x != lastX[k]) ++changes[k];
+            lastX[k] = x;
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(cases[k].x);
+        EXPECT_EQ(changes[k], cases[k].posedOf16);
+        EXPECT_EQ(events[k], 1);  // every rig was handed at least 0.8 s of its 1 s
+    }
+    // Once a stale centre is no longer renewed, every member is posed every frame again.
+    engine.runFrame(0.0625f);
+    engine.runFrame(0.0625f);
+    EXPECT_EQ(system.posedLastTick(), 3u);
+}
