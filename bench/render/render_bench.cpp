@@ -24,16 +24,19 @@ using namespace engine;
 // Mixed: boxes, cylinders, spheres and cones; else boxes only (the city's buildings).
 std::vector<GameObject*> buildCrowd(Scene& scene, bool mixed) {
     std::vector<GameObject*> movers;
-    const std::shared_ptr<const Mesh> mix[] = {Mesh::box(), Mesh::box(), Mesh::cylinder(), Mesh::sphere(), Mesh::cone()};
+    const std::shared_ptr<const Mesh> mix[] = {Mesh::box(), Mesh::box(), Mesh::cylinder(), Mesh::sphere(),
+                                               Mesh::cone()};
     const std::shared_ptr<const Mesh> boxes[] = {Mesh::box(), Mesh::box(), Mesh::box(), Mesh::box(), Mesh::box()};
     const auto& meshes = mixed ? mix : boxes;
     int n = 0;
     for (int x = 0; x < 60; ++x) {
         for (int z = 0; z < 50; ++z, ++n) {
             GameObject* go = scene.createObject("Prop");
-            go->transform().setPosition({static_cast<float>(x - 30) * 2.0f, 0.75f, static_cast<float>(z) * 2.2f - 8.0f});
+            go->transform().setPosition(
+                {static_cast<float>(x - 30) * 2.0f, 0.75f, static_cast<float>(z) * 2.2f - 8.0f});
             go->transform().setLocalScale(glm::vec3(1.2f, 1.5f, 1.2f));
-            const glm::vec4 colour(0.3f + 0.6f * static_cast<float>(n % 7) / 6.0f, 0.4f + 0.5f * static_cast<float>(n % 5) / 4.0f,
+            const glm::vec4 colour(0.3f + 0.6f * static_cast<float>(n % 7) / 6.0f,
+                                   0.4f + 0.5f * static_cast<float>(n % 5) / 4.0f,
                                    0.35f + 0.5f * static_cast<float>(n % 3) / 2.0f, 1.0f);
             go->addComponent<MeshRenderer>(meshes[n % 5], Material{colour});
             if (n % 10 == 0) movers.push_back(go);
@@ -103,7 +106,9 @@ BENCHMARK(BM_Frame3000LitPlusHud)
     ->ArgNames({"hudQuads", "mixedShapes"})
     ->Args({300, 1})
     ->Args({300, 0})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The sample city (about 200 objects) with its particles: the cost of an ordinary scene.
 void BM_FrameRenderSample(benchmark::State& state) {

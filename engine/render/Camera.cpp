@@ -27,7 +27,8 @@ Camera::Camera(const Camera& other)
 
 void Camera::setFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 179.0f)) {
-        logWarn("render", "ignoring field of view {} (must be in (0, 179) degrees), keeping {}", degrees, m_fieldOfView);
+        logWarn("render", "ignoring field of view {} (must be in (0, 179) degrees), keeping {}", degrees,
+                m_fieldOfView);
         return;
     }
     m_fieldOfView = degrees;
@@ -166,7 +167,9 @@ Ray Camera::viewportPointToRay(const glm::vec3& viewport) const {
     return ray;
 }
 
-Ray Camera::screenPointToRay(const glm::vec3& screen) const { return viewportPointToRay(screenToViewportPoint(screen)); }
+Ray Camera::screenPointToRay(const glm::vec3& screen) const {
+    return viewportPointToRay(screenToViewportPoint(screen));
+}
 
 Camera* Camera::main() {
     Renderer* renderer = Renderer::find();

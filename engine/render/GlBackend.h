@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL side of the renderer: shaders, buffers and the draw passes. Uses only what OpenGL 3.3
 // core and OpenGL ES 3.0 share. Needs a current context for its whole life.
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderInternal.h"
+#include "engine/render/Renderer.h"
 
 #include <memory>
 
