@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/ui/DragMomentum.h"
 
 #include <glm/common.hpp>
 
@@ -15,29 +16,19 @@ void DailyReward_Scroll::onDestroy() {
 void DailyReward_Scroll::update() {
     if (!Is_DailRewardPage || !DragableObj) return;
     const glm::vec2 pointer = engine::Input::mousePosition();  // pixels, top-left origin
-    if (engine::Input::getMouseButtonDown(0)) {
+    const bool pressed = engine::Input::getMouseButtonDown(0);
+    bool onArea = false;
+    if (pressed) {
         glm::vec2 p = pointer;
         if (Camera_DR) {
             // The area is measured in the page camera's viewport: take off its origin (pixels).
             const glm::vec4 px = Camera_DR->pixelRect();
             p.x -= px.x;
         }
-        if (TouchTexture && TouchTexture->screenRect().contains(p)) Is_OnTexture = true;
-        Init_X = pointer.x;
-        MouseClickDown = true;
+        onArea = TouchTexture && TouchTexture->screenRect().contains(p);
     }
-    if (engine::Input::getMouseButtonUp(0)) {
-        MouseClickDown = false;
-        Is_OnTexture = false;
-        Offset *= 0.75f;
-    } else if (MouseClickDown && Is_OnTexture) {
-        Diff_Y = pointer.x - Init_X;
-        Init_X = pointer.x;
-        Offset = Diff_Y * 0.001f;
-        isMoving = !(Diff_Y > -0.1f && Diff_Y < 0.1f);
-    } else {
-        Offset *= 0.75f;
-    }
+    DragMomentum{MouseClickDown, Is_OnTexture, Init_X, Diff_Y, Offset, isMoving}.step(
+        pressed, engine::Input::getMouseButtonUp(0), onArea, pointer.x, 0.75f);
 
     engine::Transform& strip = DragableObj->transform();
     glm::vec3 s = strip.position();

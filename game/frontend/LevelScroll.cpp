@@ -2,28 +2,15 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/ui/DragMomentum.h"
 
 #include <glm/glm.hpp>
 
 void StripDrag::step(float dt) {
     const glm::vec2 pointer = engine::Input::mousePosition();
-    if (engine::Input::getMouseButtonDown(0)) {
-        if (TouchTexture && TouchTexture->screenRect().contains(pointer)) Is_OnTexture = true;
-        Init_X = pointer.x;
-        MouseClickDown = true;
-    }
-    if (engine::Input::getMouseButtonUp(0)) {
-        MouseClickDown = false;
-        Is_OnTexture = false;
-        Offset *= 0.75f;
-    } else if (MouseClickDown && Is_OnTexture) {
-        Diff_Y = pointer.x - Init_X;
-        Init_X = pointer.x;
-        Offset = Diff_Y * 0.001f;
-        isMoving = !(Diff_Y > -0.1f && Diff_Y < 0.1f);
-    } else {
-        Offset *= 0.75f;
-    }
+    const bool onArea = TouchTexture && TouchTexture->screenRect().contains(pointer);
+    DragMomentum{MouseClickDown, Is_OnTexture, Init_X, Diff_Y, Offset, isMoving}.step(
+        engine::Input::getMouseButtonDown(0), engine::Input::getMouseButtonUp(0), onArea, pointer.x, 0.75f);
     auto* strip = DragableObj ? DragableObj->getComponent<engine::UiRect>() : nullptr;
     if (!strip) return;
     glm::vec2 p = strip->anchoredPosition();

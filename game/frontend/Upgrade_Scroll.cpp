@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/ui/DragMomentum.h"
 
 #include <glm/glm.hpp>
 
@@ -22,23 +23,9 @@ void Upgrade_Scroll::Step(float dt) {
     const glm::vec2 topLeft = engine::Input::mousePosition();
     const bool pageShown = !Camera_DR || Camera_DR->gameObject().activeInHierarchy();
     const bool popup = Camera_Popup && Camera_Popup->activeInHierarchy();
-    if (engine::Input::getMouseButtonDown(0)) {
-        if (pageShown && !popup && TouchTexture && TouchTexture->screenRect().contains(topLeft)) Is_OnTexture = true;
-        Init_X = pointer.y;
-        MouseClickDown = true;
-    }
-    if (engine::Input::getMouseButtonUp(0)) {
-        MouseClickDown = false;
-        Is_OnTexture = false;
-        Offset *= 0.9f;
-    } else if (MouseClickDown && Is_OnTexture) {
-        Diff_Y = pointer.y - Init_X;
-        Init_X = pointer.y;
-        Offset = Diff_Y * 0.001f;
-        isMoving = !(Diff_Y > -0.1f && Diff_Y < 0.1f);
-    } else {
-        Offset *= 0.9f;
-    }
+    const bool onArea = pageShown && !popup && TouchTexture && TouchTexture->screenRect().contains(topLeft);
+    DragMomentum{MouseClickDown, Is_OnTexture, Init_X, Diff_Y, Offset, isMoving}.step(
+        engine::Input::getMouseButtonDown(0), engine::Input::getMouseButtonUp(0), onArea, pointer.y, 0.9f);
     const float wheel = engine::Input::getAxisRaw("Mouse ScrollWheel");
     if (wheel != 0.0f && pageShown && !popup && TouchTexture && TouchTexture->screenRect().contains(topLeft))
         Offset = wheel > 0.0f ? -kWheelOffset : kWheelOffset;
