@@ -12,26 +12,6 @@ void toManager(bool rewarded) {
     if (AdManager::instance) AdManager::instance->VideoWatchedSuccessfully(rewarded);
 }
 
-const char* eventName(AdEventType type) {
-    switch (type) {
-        case AdEventType::Loaded:
-            return "loaded";
-        case AdEventType::LoadFailed:
-            return "load failed";
-        case AdEventType::Opened:
-            return "opened";
-        case AdEventType::Started:
-            return "started";
-        case AdEventType::Rewarded:
-            return "rewarded";
-        case AdEventType::Closed:
-            return "closed";
-        case AdEventType::ShowFailed:
-            return "show failed";
-    }
-    return "?";
-}
-
 std::string setting(const char* key, const std::string& fallback) {
     return engine::Store::current().getString(key, fallback);
 }
@@ -295,7 +275,7 @@ void AdController::onNetwork1Event(const AdEvent& e) {
         if (e.type == AdEventType::LoadFailed)
             engine::logInfo("ads", "network 1 interstitial load failed: {}", e.message);
         else
-            engine::logInfo("ads", "network 1 interstitial event {}", eventName(e.type));
+            engine::logInfo("ads", "network 1 interstitial event {}", adEventName(e.type));
         return;
     }
     switch (e.type) {
@@ -312,7 +292,7 @@ void AdController::onNetwork1Event(const AdEvent& e) {
             toManager(VideoRewarded);
             break;
         default:
-            engine::logInfo("ads", "network 1 rewarded video event {} {}", eventName(e.type), e.message);
+            engine::logInfo("ads", "network 1 rewarded video event {} {}", adEventName(e.type), e.message);
             break;
     }
 }
@@ -329,7 +309,7 @@ void AdController::onNetwork2Event(const AdEvent& e) {
                 Network2InterstitialExists = false;
                 break;
             default:
-                engine::logInfo("ads", "network 2 interstitial event {}", eventName(e.type));
+                engine::logInfo("ads", "network 2 interstitial event {}", adEventName(e.type));
                 break;
         }
         return;
@@ -364,7 +344,7 @@ void AdController::onNetwork2Event(const AdEvent& e) {
             PreloadNetwork2RewardedVideo();
             break;
         default:
-            engine::logInfo("ads", "network 2 rewarded video event {}", eventName(e.type));
+            engine::logInfo("ads", "network 2 rewarded video event {}", adEventName(e.type));
             break;
     }
 }

@@ -19,6 +19,27 @@ enum class AdEventType {
     ShowFailed,  // a show could not start or broke off: message says why
 };
 
+// The event's name in log lines and on the diagnostic page.
+constexpr const char* adEventName(AdEventType type) {
+    switch (type) {
+        case AdEventType::Loaded:
+            return "loaded";
+        case AdEventType::LoadFailed:
+            return "load failed";
+        case AdEventType::Opened:
+            return "opened";
+        case AdEventType::Started:
+            return "started";
+        case AdEventType::Rewarded:
+            return "rewarded";
+        case AdEventType::Closed:
+            return "closed";
+        case AdEventType::ShowFailed:
+            return "show failed";
+    }
+    return "?";
+}
+
 struct AdEvent {
     AdKind kind = AdKind::Interstitial;
     AdEventType type = AdEventType::Loaded;

@@ -10,26 +10,6 @@ namespace {
 
 const char* kindName(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded video"; }
 
-const char* eventName(AdEventType type) {
-    switch (type) {
-        case AdEventType::Loaded:
-            return "loaded";
-        case AdEventType::LoadFailed:
-            return "load failed";
-        case AdEventType::Opened:
-            return "opened";
-        case AdEventType::Started:
-            return "started";
-        case AdEventType::Rewarded:
-            return "rewarded";
-        case AdEventType::Closed:
-            return "closed";
-        case AdEventType::ShowFailed:
-            return "show failed";
-    }
-    return "?";
-}
-
 }  // namespace
 
 void AdsDisplayCheck::awake() {
@@ -37,7 +17,7 @@ void AdsDisplayCheck::awake() {
     for (int code = 1; code <= 3; ++code) {
         auto net = std::make_unique<LocalAdNetwork>(code);
         net->setListener([this, code](const AdEvent& e) {
-            LastEvent = fmt::format("network {} {}: {}{}", code, kindName(e.kind), eventName(e.type),
+            LastEvent = fmt::format("network {} {}: {}{}", code, kindName(e.kind), adEventName(e.type),
                                     e.message.empty() ? std::string() : " (" + e.message + ")");
             engine::logInfo("adscheck", "{}", LastEvent);
         });
