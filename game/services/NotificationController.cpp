@@ -179,7 +179,7 @@ void NotificationController::SetNotification(int count) {
                 else
                     engine::Store::current().setString(keyy, formatIsoUtc(lasttime));
             },
-            [this](const nlohmann::json&) {
+            [](const nlohmann::json&) {
                 engine::logWarn("push", "Notification Falied to post");
                 engine::Store::current().setString(keyy, formatIsoUtc(lasttime));
             });
