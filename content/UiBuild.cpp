@@ -65,4 +65,11 @@ engine::Button* button(engine::GameObject& parent, const std::string& name, cons
     return b;
 }
 
+engine::Text* countdownPanel(engine::GameObject& canvas) {
+    engine::GameObject* clock = rect(canvas, "TimerPanel", kTop, {0.0f, -16.0f}, {220.0f, 64.0f});
+    panel(*clock, kPanel);
+    engine::GameObject* timer = fill(*clock, "TimerTxt");
+    return text(*timer, "00 : 00", 40.0f, kWhite, engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, true);
+}
+
 }  // namespace content::ui

@@ -45,6 +45,9 @@ engine::Text* text(engine::GameObject& object, const std::string& content, float
 engine::Button* button(engine::GameObject& parent, const std::string& name, const glm::vec2& anchor,
                        const glm::vec2& position, const glm::vec2& size, const std::string& label,
                        const glm::vec4& color, engine::Button::ClickHandler onClick = {});
+// The level's countdown, top centre of a HUD canvas: a panel "TimerPanel" holding the text
+// "TimerTxt" that the level timer writes.
+engine::Text* countdownPanel(engine::GameObject& canvas);
 
 // Colours of the game's UI.
 inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

@@ -91,11 +91,7 @@ ForestHud buildHud(PlayArea& flow, const std::vector<int>& present) {
                          engine::VerticalAlign::Middle, true);
 
     // The countdown, top centre.
-    GameObject* clock = ui::rect(*canvas, "TimerPanel", ui::kTop, {0.0f, -16.0f}, {220.0f, 64.0f});
-    ui::panel(*clock, ui::kPanel);
-    GameObject* timer = ui::fill(*clock, "TimerTxt");
-    hud.timer = ui::text(*timer, "00 : 00", 40.0f, ui::kWhite, engine::HorizontalAlign::Center,
-                         engine::VerticalAlign::Middle, true);
+    hud.timer = ui::countdownPanel(*canvas);
 
     // The counter panel, top right: the rows the level needs are shown on its first frame.
     GameObject* panel = ui::rect(*canvas, "CounterPanel", ui::kTopRight, {-24.0f, -16.0f}, {380.0f, 230.0f});

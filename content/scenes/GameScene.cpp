@@ -173,11 +173,7 @@ Hud buildHud() {
                           engine::VerticalAlign::Middle, true);
 
     // The clock, top centre; the target line, top right.
-    GameObject* clock = ui::rect(*canvas, "TimerPanel", ui::kTop, {0.0f, -16.0f}, {220.0f, 64.0f});
-    ui::panel(*clock, ui::kPanel);
-    GameObject* timer = ui::fill(*clock, "TimerTxt");
-    hud.timer = ui::text(*timer, "00 : 00", 40.0f, ui::kWhite, engine::HorizontalAlign::Center,
-                         engine::VerticalAlign::Middle, true);
+    hud.timer = ui::countdownPanel(*canvas);
     GameObject* targetPanel = ui::rect(*canvas, "TargetPanel", ui::kTopRight, {-24.0f, -16.0f}, {220.0f, 84.0f});
     ui::panel(*targetPanel, ui::kPanel);
     GameObject* target = ui::fill(*targetPanel, "Text_TargetCount", {8.0f, 4.0f, 8.0f, 4.0f});
