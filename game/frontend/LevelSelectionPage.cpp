@@ -20,18 +20,7 @@ engine::GameObject* buttonObject(const std::vector<engine::Ref<engine::Button>>&
 }  // namespace
 
 const PageEntrySchedule& LevelSelectionPage::EntrySchedule() {
-    static const PageEntrySchedule schedule = [] {
-        PageEntrySchedule s;
-        s.order = {PageEntryKind::Above, PageEntryKind::Left, PageEntryKind::Grow, PageEntryKind::Below,
-                   PageEntryKind::Right};
-        s.above = {0.8f, 0.1f};
-        s.left = {0.0f, 0.1f, true};
-        s.grow = {0.0f, 0.1f, true, true, true};
-        s.below = {1.0f, 0.1f};
-        s.right = {0.6f, 0.2f};
-        s.rightOffset = 1600.0f;
-        return s;
-    }();
+    static const PageEntrySchedule schedule = pickPageSchedule(1600.0f);
     return schedule;
 }
 

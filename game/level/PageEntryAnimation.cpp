@@ -97,3 +97,16 @@ void PageEntryAnimation::reflect(engine::FieldVisitor& v) {
     v.field("fromDown_obj", fromDown_obj);
     v.field("fromRight_obj", fromRight_obj);
 }
+
+PageEntrySchedule pickPageSchedule(float rightOffset) {
+    PageEntrySchedule s;
+    s.order = {PageEntryKind::Above, PageEntryKind::Left, PageEntryKind::Grow, PageEntryKind::Below,
+               PageEntryKind::Right};
+    s.above = {0.8f, 0.1f};
+    s.left = {0.0f, 0.1f, true};
+    s.grow = {0.0f, 0.1f, true, true, true};
+    s.below = {1.0f, 0.1f};
+    s.right = {0.6f, 0.2f};
+    s.rightOffset = rightOffset;
+    return s;
+}

@@ -37,6 +37,10 @@ struct PageEntrySchedule {
     float seconds = 0.5f;         // duration of each element's tween
 };
 
+// The timetable the menu's picking pages (level page, dinosaur page) share: above, left, grow,
+// below, then right, which slides in from `rightOffset` reference pixels away.
+PageEntrySchedule pickPageSchedule(float rightOffset);
+
 // The animation's fields as a page carries them, and the code that plays them.
 class PageEntryAnimation {
 public:
