@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace content::citydata {
@@ -474,78 +475,115 @@ const CityLevelLayout& cityLevelLayout(int level) {
     return *slot;
 }
 
-std::string cityLevelResourceName(int level) {
-    return fmt::format("Levels/City{:02}", std::clamp(level, 1, kCityLevels));
+std::string cityLevelResourceName(int level) { return "Levels/" + cityLevelRootName(level); }
+
+std::vector<CityBuildPiece> cityLevelPieces(const CityLevelLayout& layout) {
+    // Pieces of a few milliseconds each on one core (costs measured on level 8, the largest).
+    constexpr std::size_t kPatchesPerPiece = 40;
+    constexpr std::size_t kPlacementsPerPiece = 80;
+    constexpr float kPatchCost = 0.06f;      // milliseconds per ground patch
+    constexpr float kPlacementCost = 0.05f;  // milliseconds per placed prefab
+    std::vector<CityBuildPiece> pieces;
+    // What the ground pieces share: the streets group and the roads' rectangles (for the markings).
+    struct Ground {
+        GameObject* streets = nullptr;
+        std::vector<Rect> roads;
+        std::vector<const CityGroundPatch*> order;  // the roads last, so they sit on the block surfaces
+    };
+    auto ground = std::make_shared<Ground>();
+    pieces.push_back({0.3f, [ground, &layout](GameObject& root) {
+                          ensurePrefabs();
+                          root.addComponent<LevelInfo>();
+                          ground->streets = city::group(root, "Streets");
+                          ground->streets->setLayer(layers::kGround);
+                          for (const CityGroundPatch& g : layout.ground) {
+                              if (g.kind == "road_ns" || g.kind == "road_ew") {
+                                  ground->roads.push_back({g.center.x - g.size.x * 0.5f, g.center.y - g.size.y * 0.5f,
+                                                           g.center.x + g.size.x * 0.5f, g.center.y + g.size.y * 0.5f});
+                              }
+                          }
+                          for (const CityGroundPatch& g : layout.ground) {
+                              if (g.kind != "road_ns" && g.kind != "road_ew") ground->order.push_back(&g);
+                          }
+                          for (const CityGroundPatch& g : layout.ground) {
+                              if (g.kind == "road_ns" || g.kind == "road_ew") ground->order.push_back(&g);
+                          }
+                      }});
+    for (std::size_t first = 0; first < layout.ground.size(); first += kPatchesPerPiece) {
+        const std::size_t last = std::min(first + kPatchesPerPiece, layout.ground.size());
+        pieces.push_back({kPatchCost * static_cast<float>(last - first), [ground, first, last](GameObject&) {
+                              for (std::size_t i = first; i < last; ++i) {
+                                  buildPatch(*ground->streets, *ground->order[i], ground->roads);
+                              }
+                          }});
+    }
+
+    for (std::size_t first = 0; first < layout.placements.size(); first += kPlacementsPerPiece) {
+        const std::size_t last = std::min(first + kPlacementsPerPiece, layout.placements.size());
+        pieces.push_back({kPlacementCost * static_cast<float>(last - first), [&layout, first, last](GameObject& root) {
+                              for (std::size_t i = first; i < last; ++i) {
+                                  const CityPlacement& p = layout.placements[i];
+                                  GameObject* templ = engine::Resources::load(p.prefab);
+                                  if (!templ) continue;
+                                  GameObject* o = GameObject::instantiate(*templ, &root);
+                                  o->transform().setLocalPosition(p.position);
+                                  o->transform().setLocalEulerAngles({0.0f, p.yaw, 0.0f});
+                                  if (p.scale != 1.0f) o->transform().setLocalScale(vec3(p.scale));
+                                  if (p.variant >= 0) paintCityVariant(*o, p.prefab, p.variant);
+                              }
+                          }});
+    }
+
+    pieces.push_back(
+        {1.0f, [&layout](GameObject& root) {
+             // Traffic: one car per route, on its first point, heading for the second.
+             if (GameObject* car = engine::Resources::load("Vehicle")) {
+                 for (const CityRoute& r : layout.routes) {
+                     GameObject* o = GameObject::instantiate(*car, &root);
+                     o->transform().setLocalPosition(r.points.front());
+                     const vec3 dir = r.points[1] - r.points[0];
+                     if (dir.x != 0.0f || dir.z != 0.0f) {
+                         o->transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
+                     }
+                     paintCityVariant(*o, "Vehicle", r.variant);
+                     auto* mover = o->addComponent<WaypointMover>();
+                     mover->Waypoints = r.points;
+                     mover->Speed = r.speed;
+                     mover->Loop = true;
+                 }
+             }
+
+             // The defenders' spawn points, and the jeeps' meeting spot.
+             GameObject* defenders = city::group(root, "CitySpawns");
+             for (const CitySpawner& s : layout.spawners) {
+                 GameObject* point = city::group(*defenders, "CreatEnemy", s.position, {0.0f, s.yaw, 0.0f});
+                 point->addComponent<CreatEnemy>()->m_ObjType = s.kind;
+             }
+             city::group(root, JeepController::kMeetingSpot, layout.meetingSpot.value_or(layout.startPosition));
+         }});
+
+    for (CityBuildPiece& piece : cityPopulationPieces(layout)) pieces.push_back(std::move(piece));
+
+    pieces.push_back({0.3f, [&layout](GameObject& root) {
+                          GameObject* spawns = city::group(root, "Spawns");
+                          // Each spawn point makes one rival for the level's list; every second one wears guns.
+                          ensureEnemyPrefabs();
+                          for (std::size_t i = 0; i < layout.enemySpawns.size(); ++i) {
+                              GameObject* point =
+                                  city::group(*spawns, "AttackDinoSpawn", layout.enemySpawns[i], {0.0f, 180.0f, 0.0f});
+                              auto* spawner = point->addComponent<CreatEnemy>();
+                              spawner->m_ObjType = CreatEnemy::e_ObjType::Animal;
+                              spawner->Is_WithGuns = i % 2 == 1;
+                          }
+                      }});
+    return pieces;
 }
 
 void buildCityLevelContent(GameObject& root, const CityLevelLayout& layout) {
-    ensurePrefabs();
-    root.addComponent<LevelInfo>();
-
-    GameObject* streets = city::group(root, "Streets");
-    streets->setLayer(layers::kGround);
-    std::vector<Rect> roads;
-    for (const CityGroundPatch& g : layout.ground) {
-        if (g.kind == "road_ns" || g.kind == "road_ew") {
-            roads.push_back({g.center.x - g.size.x * 0.5f, g.center.y - g.size.y * 0.5f, g.center.x + g.size.x * 0.5f,
-                             g.center.y + g.size.y * 0.5f});
-        }
-    }
-    // Roads last, so they sit on top of the block surfaces at the same height.
-    for (const CityGroundPatch& g : layout.ground) {
-        if (g.kind != "road_ns" && g.kind != "road_ew") buildPatch(*streets, g, roads);
-    }
-    for (const CityGroundPatch& g : layout.ground) {
-        if (g.kind == "road_ns" || g.kind == "road_ew") buildPatch(*streets, g, roads);
-    }
-
-    for (const CityPlacement& p : layout.placements) {
-        GameObject* templ = engine::Resources::load(p.prefab);
-        if (!templ) continue;
-        GameObject* o = GameObject::instantiate(*templ, &root);
-        o->transform().setLocalPosition(p.position);
-        o->transform().setLocalEulerAngles({0.0f, p.yaw, 0.0f});
-        if (p.scale != 1.0f) o->transform().setLocalScale(vec3(p.scale));
-        if (p.variant >= 0) paintCityVariant(*o, p.prefab, p.variant);
-    }
-
-    // Traffic: one car per route, on its first point, heading for the second.
-    if (GameObject* car = engine::Resources::load("Vehicle")) {
-        for (const CityRoute& r : layout.routes) {
-            GameObject* o = GameObject::instantiate(*car, &root);
-            o->transform().setLocalPosition(r.points.front());
-            const vec3 dir = r.points[1] - r.points[0];
-            if (dir.x != 0.0f || dir.z != 0.0f) {
-                o->transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
-            }
-            paintCityVariant(*o, "Vehicle", r.variant);
-            auto* mover = o->addComponent<WaypointMover>();
-            mover->Waypoints = r.points;
-            mover->Speed = r.speed;
-            mover->Loop = true;
-        }
-    }
-
-    // The defenders' spawn points, and the jeeps' meeting spot.
-    GameObject* defenders = city::group(root, "CitySpawns");
-    for (const CitySpawner& s : layout.spawners) {
-        GameObject* point = city::group(*defenders, "CreatEnemy", s.position, {0.0f, s.yaw, 0.0f});
-        point->addComponent<CreatEnemy>()->m_ObjType = s.kind;
-    }
-    city::group(root, JeepController::kMeetingSpot, layout.meetingSpot.value_or(layout.startPosition));
-
-    addCityPopulation(root, layout);
-
-    GameObject* spawns = city::group(root, "Spawns");
-    // Each spawn point makes one rival for the level's list; every second one wears guns.
-    ensureEnemyPrefabs();
-    for (std::size_t i = 0; i < layout.enemySpawns.size(); ++i) {
-        GameObject* point = city::group(*spawns, "AttackDinoSpawn", layout.enemySpawns[i], {0.0f, 180.0f, 0.0f});
-        auto* spawner = point->addComponent<CreatEnemy>();
-        spawner->m_ObjType = CreatEnemy::e_ObjType::Animal;
-        spawner->Is_WithGuns = i % 2 == 1;
-    }
+    for (const CityBuildPiece& piece : cityLevelPieces(layout)) piece.build(root);
 }
+
+std::string cityLevelRootName(int level) { return fmt::format("City{:02}", std::clamp(level, 1, kCityLevels)); }
 
 GameObject* cityLevelTemplate(int level) {
     const int n = std::clamp(level, 1, kCityLevels);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,21 @@ std::string cityLevelResourceName(int level);
 // looks, every placed prefab, the traffic and the spawn points ("AttackDinoSpawn" objects).
 // Registers the city prefabs first if they are missing. Instantiate it into the game scene.
 engine::GameObject* cityLevelTemplate(int level);
+// The name of a level's content root, "City01" ... "City15" (out-of-range numbers clamped).
+std::string cityLevelRootName(int level);
 // Fills `root` with the content of `layout` (what the template builder does; tests use it on bad data).
 void buildCityLevelContent(engine::GameObject& root, const CityLevelLayout& layout);
+
+// One piece of a level's content build: its estimated cost (milliseconds on one core) and the work,
+// which adds to the level's root.
+struct CityBuildPiece {
+    float cost = 1.0f;
+    std::function<void(engine::GameObject& root)> build;
+};
+// The content of `layout` cut into pieces of a few milliseconds each, to be run in order on one
+// root: the game scene builds its level this way, straight into the scene, a few pieces per
+// loading-page frame; buildCityLevelContent runs them all at once. The pieces share state: run
+// each once, in order, and keep `layout` alive until the last has run.
+std::vector<CityBuildPiece> cityLevelPieces(const CityLevelLayout& layout);
 
 }  // namespace content

@@ -35,8 +35,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -680,34 +682,60 @@ void registerPopulationStatics() {
                                           [](engine::FieldVisitor& v) { v.field("Enabled", gCityPopulationEnabled); });
 }
 
-CityPopulationStats addCityPopulation(GameObject& root, const CityLevelLayout& layout) {
-    if (!gCityPopulationEnabled) {
-        // The layout's people stand where they were put.
-        for (std::size_t i = 0; i < root.childCount(); ++i) {
-            if (auto* runner = root.child(i)->getComponent<PeopleRunning>()) runner->setEnabled(false);
-        }
-        return {};
+std::vector<CityBuildPiece> cityPopulationPieces(const CityLevelLayout& layout,
+                                                 std::shared_ptr<CityPopulationStats> stats) {
+    // The builder is made by the first piece, on the root it is handed.
+    auto builder = std::make_shared<std::optional<Builder>>();
+    std::vector<CityBuildPiece> pieces;
+    pieces.push_back({1.0f, [builder, &layout](GameObject& root) {
+                          if (!gCityPopulationEnabled) {
+                              // The layout's people stand where they were put.
+                              for (std::size_t i = 0; i < root.childCount(); ++i) {
+                                  if (auto* runner = root.child(i)->getComponent<PeopleRunning>()) {
+                                      runner->setEnabled(false);
+                                  }
+                              }
+                              return;
+                          }
+                          registerPopulationPrefabs();
+                          Builder& b = builder->emplace(
+                              Builder{root, layout, Dice(seedOf(layout.name)), streetsOf(layout), {}, nullptr, 0, {}});
+                          collectFootprints(root, b.taken);
+                          // The dinosaur's start crossing stays clear: nothing may touch it before the level has begun.
+                          b.occupy(layout.startPosition, 24.0f);
+                          b.layoutPeople();
+                          b.group = city::group(root, "Population");
+                      }});
+    // Each kind in turn, in this order (they share the dice and the taken ground).
+    using Kind = void (Builder::*)();
+    const std::pair<float, Kind> kinds[] = {{2.0f, &Builder::respawners},  {1.0f, &Builder::routeCars},
+                                            {1.0f, &Builder::navCars},     {1.0f, &Builder::clipCars},
+                                            {1.5f, &Builder::animals},     {1.0f, &Builder::props},
+                                            {1.0f, &Builder::swayingPalms}};
+    for (const auto& [cost, kind] : kinds) {
+        pieces.push_back({cost, [builder, kind](GameObject&) {
+                              if (*builder) ((**builder).*kind)();
+                          }});
     }
-    registerPopulationPrefabs();
-    Builder b{root, layout, Dice(seedOf(layout.name)), streetsOf(layout), {}, nullptr, 0, {}};
-    collectFootprints(root, b.taken);
-    // The dinosaur's start crossing stays clear: nothing may touch it before the level has begun.
-    b.occupy(layout.startPosition, 24.0f);
-    b.layoutPeople();
-    b.group = city::group(root, "Population");
-    b.respawners();
-    b.routeCars();
-    b.navCars();
-    b.clipCars();
-    b.animals();
-    b.props();
-    b.swayingPalms();
-    engine::logInfo("level",
-                    "{}: population {} walkers, {} pacing, {} wandering, {} standing, {} route cars, {} nav cars, {} "
-                    "clip cars, {} animals, {} props",
-                    layout.name, b.stats.walkers, b.stats.pacers, b.stats.wanderers, b.stats.standing,
-                    b.stats.routeCars, b.stats.navCars, b.stats.clipCars, b.stats.animals, b.stats.props);
-    return b.stats;
+    pieces.push_back({0.1f, [builder, stats](GameObject&) {
+                          if (!*builder) return;
+                          const Builder& b = **builder;
+                          engine::logInfo("level",
+                                          "{}: population {} walkers, {} pacing, {} wandering, {} standing, {} route "
+                                          "cars, {} nav cars, {} clip cars, {} animals, {} props",
+                                          b.layout.name, b.stats.walkers, b.stats.pacers, b.stats.wanderers,
+                                          b.stats.standing, b.stats.routeCars, b.stats.navCars, b.stats.clipCars,
+                                          b.stats.animals, b.stats.props);
+                          if (stats) *stats = b.stats;
+                          builder->reset();
+                      }});
+    return pieces;
+}
+
+CityPopulationStats addCityPopulation(GameObject& root, const CityLevelLayout& layout) {
+    auto stats = std::make_shared<CityPopulationStats>();
+    for (const CityBuildPiece& piece : cityPopulationPieces(layout, stats)) piece.build(root);
+    return *stats;
 }
 
 }  // namespace content

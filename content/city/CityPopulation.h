@@ -7,6 +7,9 @@
 #include "content/city/CityLevels.h"
 #include "engine/core/GameObject.h"
 
+#include <memory>
+#include <vector>
+
 namespace content {
 
 // How much of each kind addCityPopulation added (tests and the console's logs).
@@ -36,5 +39,9 @@ void registerPopulationStatics();
 // Adds the population of `layout` under `root` (the level's content template); nothing while
 // gCityPopulationEnabled is off (the layout's people then stand still).
 CityPopulationStats addCityPopulation(engine::GameObject& root, const CityLevelLayout& layout);
+// The same work cut into pieces (run in order on the level's root, after its placed prefabs);
+// `stats`, when given, receives the counts once the last piece has run.
+std::vector<CityBuildPiece> cityPopulationPieces(const CityLevelLayout& layout,
+                                                 std::shared_ptr<CityPopulationStats> stats = nullptr);
 
 }  // namespace content

@@ -102,7 +102,7 @@ struct GameBuild {
     GameObject* camera = nullptr;
     GameObject* manager = nullptr;
     GameObject* sounds = nullptr;
-    GameObject* levelTemplate = nullptr;
+    GameObject* level = nullptr;  // the played level's content, built straight into the scene
     GameObject* poses = nullptr;
     DinoController* dino = nullptr;
     PlayArea* flow = nullptr;
@@ -344,12 +344,12 @@ Hud buildHud() {
 }  // namespace
 
 // The level's mesh is made on a worker thread while the rest is built: from the sources of the
-// city environment and of the level's content as the controller will place it (both become active
-// when the scene does). LevelNavBuilder checks it against the live scene once it starts.
+// city environment and of the level's content (both become active when the scene does).
+// LevelNavBuilder checks it against the live scene once it starts.
 void prepareNavMesh(GameBuild& b) {
     engine::NavBuildInput input;
     engine::NavMesh::addSources(*b.environment, input);
-    if (b.levelTemplate) engine::NavMesh::addSources(*b.levelTemplate, input, &b.places->transform());
+    if (b.level) engine::NavMesh::addSources(*b.level, input);
     engine::NavMesh::canonicalize(input);
     b.nav = engine::NavMesh::startBuild(std::move(input), b.navBuilder->CacheName);
 }
@@ -416,13 +416,14 @@ void buildGameScene(engine::Scene&) {
         b.camera->transform().setLocalPosition({-40.0f, 28.0f, 0.0f});
         b.camera->transform().setLocalEulerAngles({18.0f, 90.0f, 0.0f});
     });
-    // Only the level about to be played has its content template built (each holds thousands of
-    // objects); it is kept for the next load.
-    step(30.0f, [build] {
-        build->played = resolvePlayedLevel();
-        build->levelTemplate = cityLevelTemplate(build->played);
+    // The level played is known from here on: its layout is read now (on first use) and its
+    // content is built further down, straight into the scene.
+    const int played = resolvePlayedLevel();
+    const CityLevelLayout& layout = cityLevelLayout(played);
+    step(0.5f, [build, played] {
+        build->played = played;
         // The music alone takes ~100 ms to synthesise: the clips are made on a worker meanwhile
-        // (and kept for the next load), started only now so the longest step above has both cores.
+        // (and kept for the next load), started only now so the dinosaur models above have both cores.
         build->clips = std::async(std::launch::async, [] {
             for (const char* name : kSceneClips) engine::AudioSynth::byName(name);
         });
@@ -437,7 +438,6 @@ void buildGameScene(engine::Scene&) {
             pose->transform().setPosition(layout.startPosition);
             pose->transform().setEulerAngles({0.0f, layout.startYaw, 0.0f});
             b.dino->mt_DinoPos.emplace_back(pose);
-            b.dino->LevelsObj.emplace_back(level == b.played ? b.levelTemplate : nullptr);
         });
     }
     step(0.1f, [build] {
@@ -448,12 +448,19 @@ void buildGameScene(engine::Scene&) {
         b.dino->mg_TakeGunObj = b.city.takeGunHolder;
         b.dino->MyCameraa = b.camera;
     });
-    // The level's copy is made now, a loading frame of its own, rather than in the controller's
-    // awake on the frame the level starts (thousands of objects: tens of milliseconds).
-    step(30.0f, [build] {
+    // The level's content, thousands of objects, built where it is played (no template kept beside
+    // it) over several loading frames; the controller switches it on when it wakes.
+    step(0.1f, [build] {
         GameBuild& b = *build;
-        if (b.levelTemplate) b.dino->levelObj = GameObject::instantiate(*b.levelTemplate, b.places);
+        b.level = GameObject::create(cityLevelRootName(b.played), b.places);
+        b.dino->levelObj = b.level;
+        for (int level = 1; level <= kCityLevels; ++level) {
+            b.dino->LevelsObj.emplace_back(level == b.played ? b.level : nullptr);
+        }
     });
+    for (CityBuildPiece& piece : cityLevelPieces(layout)) {
+        step(piece.cost, [build, fn = std::move(piece.build)] { fn(*build->level); });
+    }
     step(6.0f, [build] {
         GameBuild& b = *build;
         b.hud = buildHud();
