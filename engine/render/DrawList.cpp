@@ -81,6 +81,10 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             ++stats.tooSmall;
             return;
         }
+        if (pixelRadius * mr->m_detailScale < mr->m_detailPixels) {
+            ++stats.details;
+            return;
+        }
         // Small on screen: the cheaper stand-ins, as far down their chain as the size allows.
         const std::shared_ptr<const Mesh>* drawn = &mesh;
         while ((*drawn)->lowDetail() && pixelRadius < (*drawn)->lowDetailPixels()) drawn = &(*drawn)->lowDetail();

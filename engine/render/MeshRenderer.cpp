@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -12,7 +13,18 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Material& mat
     : m_mesh(std::move(mesh)), m_material(material) {}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), m_mesh(other.m_mesh), m_material(other.m_material) {}
+    : Component(other),
+      m_mesh(other.m_mesh),
+      m_material(other.m_material),
+      m_detailScale(other.m_detailScale),
+      m_detailPixels(other.m_detailPixels) {}
+
+void MeshRenderer::setDetailOf(float wholeOverOwn, float wholePixels) {
+    const bool valid =
+        wholeOverOwn > 0.0f && wholePixels > 0.0f && std::isfinite(wholeOverOwn) && std::isfinite(wholePixels);
+    m_detailScale = valid ? wholeOverOwn : 0.0f;
+    m_detailPixels = valid ? wholePixels : 0.0f;
+}
 
 bool MeshRenderer::refresh() {
     if (!m_transform) m_transform = &transform();
@@ -71,6 +83,8 @@ void MeshRenderer::reflect(FieldVisitor& v) {
     m_material.color = glm::vec4(rgb, m_material.color.w);
     v.field("emissive", m_material.emissive);
     v.field("unlit", m_material.unlit);
+    v.field("detailWholeOverOwn", m_detailScale);
+    v.field("detailPixels", m_detailPixels);
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {

@@ -38,6 +38,14 @@ public:
     float worldBoundsRadius();
     const glm::vec3& worldBoundsHalfSize();
 
+    // Fine detail of a larger whole (a ledge of a block of flats, the tip of a palm leaf): drawn only
+    // while the whole, `wholeOverOwn` times this renderer's bounding radius, covers at least
+    // `wholePixels` pixels of radius on screen, so a far building or tree sheds its details all
+    // together instead of one by one. wholeOverOwn 0 (the default): drawn down to the usual ~1 px.
+    void setDetailOf(float wholeOverOwn, float wholePixels);
+    float detailWholeOverOwn() const { return m_detailScale; }
+    float detailPixels() const { return m_detailPixels; }
+
     void reflect(FieldVisitor& v) override;
     // Joins / leaves the renderer's draw list.
     void onEnable() override;
@@ -63,6 +71,8 @@ private:
 
     std::shared_ptr<const Mesh> m_mesh;
     Material m_material;
+    float m_detailScale = 0.0f;  // see setDetailOf
+    float m_detailPixels = 0.0f;
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;

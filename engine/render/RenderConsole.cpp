@@ -56,12 +56,12 @@ void registerRenderConsoleCommands() {
         [](const std::vector<std::string>&) {
             if (!Engine::exists()) return CommandResult::fail("renderstats: no engine");
             const RenderStats& s = Renderer::get().stats();
-            const std::string line = "cameras " + std::to_string(s.cameras) + " drawCalls " +
-                                     std::to_string(s.drawCalls) + " meshInstances " + std::to_string(s.meshInstances) +
-                                     " triangles " + std::to_string(s.triangles) + " culled " +
-                                     std::to_string(s.culled) + " tooSmall " + std::to_string(s.tooSmall) +
-                                     " keptPictures " + std::to_string(s.keptPictures) + " particles " +
-                                     std::to_string(s.particles) + " triangles2D " + std::to_string(s.triangles2D);
+            const std::string line =
+                "cameras " + std::to_string(s.cameras) + " drawCalls " + std::to_string(s.drawCalls) +
+                " meshInstances " + std::to_string(s.meshInstances) + " triangles " + std::to_string(s.triangles) +
+                " culled " + std::to_string(s.culled) + " tooSmall " + std::to_string(s.tooSmall) + " details " +
+                std::to_string(s.details) + " keptPictures " + std::to_string(s.keptPictures) + " particles " +
+                std::to_string(s.particles) + " triangles2D " + std::to_string(s.triangles2D);
             return CommandResult::value(line);
         },
         true);

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,6 +201,44 @@ TEST_F(RenderTest, ObjectsUnderTwoPixelsAreSkippedButLargeFarOnesAreDrawn) {
         if (c.drawn && c.size > 1.0f) {
             EXPECT_TRUE(colorNear(img.at(160, 100), {1.0f, 1.0f, 0.0f}, 1));
         }
+        destroyAll();
+        GameObject::destroy(&cam->gameObject());
+        engine->runFrame(0.0f);
+    }
+}
+
+TEST_F(RenderTest, DetailsOfAWholeGoTogetherWhenTheWholeIsSmallOnScreen) {
+    openWindow(320, 200);
+    struct Case {
+        const char* name;
+        float wholeOverOwn;  // the whole's radius over the detail's
+        float wholePixels;   // the whole's radius on screen below which the detail goes
+        float distance;      // metres ahead
+        bool drawn;
+    };
+    // A 5 m cube (radius 4.3 m) as the detail of a whole 20 times its size, 173 pixels of radius per
+    // metre at one metre: the cube covers 750 / distance pixels of radius (3 at 250 m, so it is not
+    // too small of itself), the whole 15,000 / distance.
+    const Case cases[] = {
+        {"near: the whole is large", 20.0f, 100.0f, 50.0f, true},
+        {"far: the whole is under its limit", 20.0f, 100.0f, 250.0f, false},
+        {"far, but no whole given", 0.0f, 100.0f, 250.0f, true},
+        {"a limit that is not a number is ignored", 20.0f, std::nanf(""), 250.0f, true},
+        {"a negative size is ignored", -20.0f, 100.0f, 250.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        cam->setClipPlanes(0.1f, 2000.0f);
+        MeshRenderer* detail = addShape(Mesh::box(), {0.0f, 0.0f, c.distance}, glm::vec3(5.0f), {1.0f, 0.0f, 0.0f});
+        detail->setDetailOf(c.wholeOverOwn, c.wholePixels);
+        // A copy (as a prefab's instance is made) keeps the setting.
+        MeshRenderer copy(*detail);
+        EXPECT_EQ(copy.detailWholeOverOwn(), detail->detailWholeOverOwn());
+        EXPECT_EQ(copy.detailPixels(), detail->detailPixels());
+        Renderer::get().capture();
+        EXPECT_EQ(Renderer::get().stats().meshInstances, c.drawn ? 1 : 0);
+        EXPECT_EQ(Renderer::get().stats().details, c.drawn ? 0 : 1);
         destroyAll();
         GameObject::destroy(&cam->gameObject());
         engine->runFrame(0.0f);
