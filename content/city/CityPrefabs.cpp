@@ -1,6 +1,7 @@
 #include "content/city/CityPrefabs.h"
 
 #include "content/Layers.h"
+#include "content/city/CityDetails.h"
 #include "content/city/CityParts.h"
 #include "content/city/Spinner.h"
 #include "content/enemies/TroopPrefabs.h"
@@ -631,9 +632,10 @@ static void shareLayer(GameObject& o, int layer) {
 
 void registerCityPrefabs() {
     for (const auto& [name, build] : builders()) {
-        engine::Resources::define(name, [build = build](GameObject& root) {
+        engine::Resources::define(name, [build = build, name = name](GameObject& root) {
             build(root);
             shareLayer(root, root.layer());
+            markCityDetails(root, name);
         });
     }
     // The troops, the robot among them, come with the city.

@@ -1,6 +1,7 @@
 // The city prefabs: tags, layers, one simple collider on the root, no rigid bodies, and the child
 // layout that the dinosaur's collision handling switches on and off.
 #include "city_test_support.h"
+#include "content/city/CityDetails.h"
 
 #include "content/Layers.h"
 #include "engine/anim/StateMachine.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/Robot_AI.h"
 #include "game/world/PeopleRunning.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,3 +228,54 @@ TEST_F(CityTest, VariantsRepaintOnlyTheirParts) {
 }
 
 }  // namespace
+
+// Far away a prefab sheds its fine parts all together (the same whole radius and limit for each of
+// them) and keeps the parts that give its shape.
+TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
+    struct Case {
+        const char* prefab;
+        std::vector<std::string> details;  // part names that must be details
+        std::vector<std::string> shape;    // part names that must stay
+    };
+    const Case cases[] = {
+        {"Building_Apartment", {"Ledge", "PaintPier", "Door"}, {"PaintBody", "Windows", "Parapet"}},
+        {"Tree_Palm", {"Coconut"}, {"Trunk", "Crown"}},
+        {"People", {"Eye", "Hand", "Shoe"}, {"PaintShirt", "Head", "PaintTrousers"}},
+        {"Home_Container", {}, {}},  // no rule: nothing is a detail
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        GameObject* o = nullptr;
+        loadScene([&](engine::Scene&) { o = GameObject::instantiate(*engine::Resources::load(c.prefab)); });
+        ASSERT_NE(o, nullptr);
+        std::vector<engine::MeshRenderer*> renderers;
+        std::vector<GameObject*> stack{o};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (auto* mr = g->getComponent<engine::MeshRenderer>()) renderers.push_back(mr);
+            for (std::size_t i = 0; i < g->childCount(); ++i) stack.push_back(g->child(i));
+        }
+        float whole = -1.0f;
+        int details = 0;
+        for (engine::MeshRenderer* mr : renderers) {
+            const std::string& name = mr->gameObject().name();
+            const bool isDetail = mr->detailWholeOverOwn() > 0.0f;
+            details += isDetail ? 1 : 0;
+            if (std::find(c.shape.begin(), c.shape.end(), name) != c.shape.end()) {
+                EXPECT_FALSE(isDetail) << name;
+            }
+            if (std::find(c.details.begin(), c.details.end(), name) == c.details.end()) continue;
+            ASSERT_TRUE(isDetail) << name;
+            EXPECT_EQ(mr->detailPixels(), content::cityDetailPixels(c.prefab));
+            const float w = mr->detailWholeOverOwn() * mr->worldBoundsRadius();
+            EXPECT_GT(w, 1.0f) << name;
+            if (whole < 0.0f) whole = w;
+            EXPECT_NEAR(w, whole, whole * 1e-3f) << name << ": one whole for all details";
+        }
+        if (c.details.empty()) {
+            EXPECT_EQ(details, 0);
+        }
+        GameObject::destroy(o);
+    }
+}

@@ -1,0 +1,83 @@
+#include "content/city/CityDetails.h"
+
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace content {
+namespace {
+
+struct DetailRule {
+    float wholePixels;            // the whole's radius on screen below which the details go
+    std::set<std::string> parts;  // part (or parent group) names that are details
+};
+
+// The limits put the switch where a detail is down to two or three pixels of the picture drawn
+// (at the render scale), so it goes about when it would stop being told apart anyway.
+const std::map<std::string, DetailRule>& rules() {
+    static const std::map<std::string, DetailRule> table = {
+        {"Building_Apartment", {16.0f, {"Ledge", "PaintPier", "Door", "Awning", "WaterTank"}}},
+        {"Building_Office", {16.0f, {"PaintMullion", "RoofUnit", "Mast", "Beacon", "Lobby"}}},
+        {"Building_Shop", {14.0f, {"PaintAwning", "SignText"}}},
+        {"Building_Crane", {16.0f, {"Cable", "Hook", "CabinGlass", "Tower"}}},
+        {"House", {12.0f, {"Sill", "Chimney", "Door"}}},
+        {"Tree_Palm", {12.0f, {"Tip", "Coconut"}}},
+        {"StreetLight", {6.0f, {"Arm", "Head", "Lamp", "Foot"}}},
+        {"Fan", {8.0f, {"Fin", "BladeTip", "Hub"}}},
+        {"Electric_Boxes", {6.0f, {"Lid", "DoorSeam", "Sign", "Bolt", "Vent"}}},
+        {"People", {4.0f, {"Eye", "Hand", "Shoe", "PaintHair"}}},
+        {"Vehicle", {5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}},
+        {"Bench", {4.0f, {"Leg"}}},
+        {"Bush", {5.0f, {"Flower"}}},
+    };
+    return table;
+}
+
+void collectRenderers(engine::GameObject& o, std::vector<engine::MeshRenderer*>& out) {
+    if (!o.activeSelf()) return;  // a hidden wreck is not part of the standing whole
+    if (auto* mr = o.getComponent<engine::MeshRenderer>()) out.push_back(mr);
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectRenderers(*o.child(i), out);
+}
+
+bool isDetail(const engine::GameObject& o, const std::set<std::string>& names) {
+    if (names.count(o.name())) return true;
+    const engine::GameObject* parent = o.parent();
+    return parent && names.count(parent->name());
+}
+
+}  // namespace
+
+float cityDetailPixels(const std::string& name) {
+    auto it = rules().find(name);
+    return it == rules().end() ? 0.0f : it->second.wholePixels;
+}
+
+void markCityDetails(engine::GameObject& root, const std::string& name) {
+    auto it = rules().find(name);
+    if (it == rules().end()) return;
+    std::vector<engine::MeshRenderer*> renderers;
+    collectRenderers(root, renderers);
+    if (renderers.empty()) return;
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(-std::numeric_limits<float>::max());
+    for (engine::MeshRenderer* mr : renderers) {
+        const glm::vec3& c = mr->worldBoundsCenter();
+        const glm::vec3& h = mr->worldBoundsHalfSize();
+        lo = glm::min(lo, c - h);
+        hi = glm::max(hi, c + h);
+    }
+    const float whole = 0.5f * glm::length(hi - lo);
+    for (engine::MeshRenderer* mr : renderers) {
+        const float own = mr->worldBoundsRadius();
+        if (own <= 0.0f || !isDetail(mr->gameObject(), it->second.parts)) continue;
+        mr->setDetailOf(whole / own, it->second.wholePixels);
+    }
+}
+
+}  // namespace content
