@@ -81,7 +81,8 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             ++stats.tooSmall;
             return;
         }
-        if (pixelRadius * mr->m_detailScale < mr->m_detailPixels) {
+        // A detail goes while its whole is small on screen, a stand-in for details while it is not.
+        if (mr->m_detailScale > 0.0f && (pixelRadius * mr->m_detailScale < mr->m_detailPixels) != mr->m_standIn) {
             ++stats.details;
             return;
         }

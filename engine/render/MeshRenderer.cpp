@@ -17,13 +17,20 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_mesh(other.m_mesh),
       m_material(other.m_material),
       m_detailScale(other.m_detailScale),
-      m_detailPixels(other.m_detailPixels) {}
+      m_detailPixels(other.m_detailPixels),
+      m_standIn(other.m_standIn) {}
 
 void MeshRenderer::setDetailOf(float wholeOverOwn, float wholePixels) {
     const bool valid =
         wholeOverOwn > 0.0f && wholePixels > 0.0f && std::isfinite(wholeOverOwn) && std::isfinite(wholePixels);
     m_detailScale = valid ? wholeOverOwn : 0.0f;
     m_detailPixels = valid ? wholePixels : 0.0f;
+    m_standIn = false;
+}
+
+void MeshRenderer::setStandInOf(float wholeOverOwn, float wholePixels) {
+    setDetailOf(wholeOverOwn, wholePixels);
+    m_standIn = m_detailScale > 0.0f;
 }
 
 bool MeshRenderer::refresh() {

@@ -43,8 +43,12 @@ public:
     // `wholePixels` pixels of radius on screen, so a far building or tree sheds its details all
     // together instead of one by one. wholeOverOwn 0 (the default): drawn down to the usual ~1 px.
     void setDetailOf(float wholeOverOwn, float wholePixels);
+    // The other side of the same switch: a simpler stand-in for details (one straight trunk for a
+    // palm's rings), drawn only while the whole is under `wholePixels`.
+    void setStandInOf(float wholeOverOwn, float wholePixels);
     float detailWholeOverOwn() const { return m_detailScale; }
     float detailPixels() const { return m_detailPixels; }
+    bool isStandIn() const { return m_standIn; }
 
     void reflect(FieldVisitor& v) override;
     // Joins / leaves the renderer's draw list.
@@ -73,6 +77,7 @@ private:
     Material m_material;
     float m_detailScale = 0.0f;  // see setDetailOf
     float m_detailPixels = 0.0f;
+    bool m_standIn = false;  // drawn while the whole is small rather than while it is large
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;

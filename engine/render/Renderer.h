@@ -48,7 +48,7 @@ struct RenderStats {
     int triangles = 0;      // mesh triangles sent to GL (before back faces are dropped), summed over cameras
     int culled = 0;         // mesh renderers skipped by mask, distance or frustum, summed over cameras
     int tooSmall = 0;       // mesh renderers skipped for covering under ~2 pixels, summed over cameras
-    int details = 0;        // fine details skipped because their whole is small on screen, summed over cameras
+    int details = 0;        // details skipped as their whole is small on screen (stand-ins as it is large), summed
     int keptPictures = 0;   // cameras shown from their kept picture instead of drawn
     int particles = 0;      // particles drawn, summed over cameras
     int lineSegments = 0;   // line segments drawn, summed over cameras

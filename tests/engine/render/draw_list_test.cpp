@@ -207,7 +207,7 @@ TEST_F(RenderTest, ObjectsUnderTwoPixelsAreSkippedButLargeFarOnesAreDrawn) {
     }
 }
 
-TEST_F(RenderTest, DetailsOfAWholeGoTogetherWhenTheWholeIsSmallOnScreen) {
+TEST_F(RenderTest, DetailsGoAndStandInsComeWhenTheirWholeIsSmallOnScreen) {
     openWindow(320, 200);
     struct Case {
         const char* name;
@@ -215,6 +215,7 @@ TEST_F(RenderTest, DetailsOfAWholeGoTogetherWhenTheWholeIsSmallOnScreen) {
         float wholePixels;   // the whole's radius on screen below which the detail goes
         float distance;      // metres ahead
         bool drawn;
+        bool standIn = false;  // set as a stand-in for the details rather than a detail
     };
     // A 5 m cube (radius 4.3 m) as the detail of a whole 20 times its size, 173 pixels of radius per
     // metre at one metre: the cube covers 750 / distance pixels of radius (3 at 250 m, so it is not
@@ -225,17 +226,24 @@ TEST_F(RenderTest, DetailsOfAWholeGoTogetherWhenTheWholeIsSmallOnScreen) {
         {"far, but no whole given", 0.0f, 100.0f, 250.0f, true},
         {"a limit that is not a number is ignored", 20.0f, std::nanf(""), 250.0f, true},
         {"a negative size is ignored", -20.0f, 100.0f, 250.0f, true},
+        {"a stand-in is not drawn near", 20.0f, 100.0f, 50.0f, false, true},
+        {"a stand-in is drawn far", 20.0f, 100.0f, 250.0f, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         cam->setClipPlanes(0.1f, 2000.0f);
         MeshRenderer* detail = addShape(Mesh::box(), {0.0f, 0.0f, c.distance}, glm::vec3(5.0f), {1.0f, 0.0f, 0.0f});
-        detail->setDetailOf(c.wholeOverOwn, c.wholePixels);
+        if (c.standIn) {
+            detail->setStandInOf(c.wholeOverOwn, c.wholePixels);
+        } else {
+            detail->setDetailOf(c.wholeOverOwn, c.wholePixels);
+        }
         // A copy (as a prefab's instance is made) keeps the setting.
         MeshRenderer copy(*detail);
         EXPECT_EQ(copy.detailWholeOverOwn(), detail->detailWholeOverOwn());
         EXPECT_EQ(copy.detailPixels(), detail->detailPixels());
+        EXPECT_EQ(copy.isStandIn(), detail->isStandIn());
         Renderer::get().capture();
         EXPECT_EQ(Renderer::get().stats().meshInstances, c.drawn ? 1 : 0);
         EXPECT_EQ(Renderer::get().stats().details, c.drawn ? 0 : 1);
