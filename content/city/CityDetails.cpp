@@ -14,8 +14,9 @@ namespace content {
 namespace {
 
 struct DetailRule {
-    float wholePixels;            // the whole's radius on screen below which the details go
-    std::set<std::string> parts;  // part (or parent group) names that are details
+    float wholePixels;                 // the whole's radius on screen below which the details go
+    std::set<std::string> parts;       // part (or parent group) names that are details
+    std::set<std::string> standIns{};  // parts drawn instead of details once they go
 };
 
 // The limits put the switch where a detail is down to two or three pixels of the picture drawn
@@ -27,7 +28,7 @@ const std::map<std::string, DetailRule>& rules() {
         {"Building_Shop", {14.0f, {"PaintAwning", "SignText"}}},
         {"Building_Crane", {16.0f, {"Cable", "Hook", "CabinGlass", "Tower"}}},
         {"House", {12.0f, {"Sill", "Chimney", "Door"}}},
-        {"Tree_Palm", {12.0f, {"Tip", "Coconut"}}},
+        {"Tree_Palm", {12.0f, {"Tip", "Coconut", "Trunk"}, {"FarTrunk"}}},
         {"StreetLight", {6.0f, {"Arm", "Head", "Lamp", "Foot"}}},
         {"Fan", {8.0f, {"Fin", "BladeTip", "Hub"}}},
         {"Electric_Boxes", {6.0f, {"Lid", "DoorSeam", "Sign", "Bolt", "Vent"}}},
@@ -75,8 +76,9 @@ void markCityDetails(engine::GameObject& root, const std::string& name) {
     const float whole = 0.5f * glm::length(hi - lo);
     for (engine::MeshRenderer* mr : renderers) {
         const float own = mr->worldBoundsRadius();
-        if (own <= 0.0f || !isDetail(mr->gameObject(), it->second.parts)) continue;
-        mr->setDetailOf(whole / own, it->second.wholePixels);
+        if (own <= 0.0f) continue;
+        if (isDetail(mr->gameObject(), it->second.parts)) mr->setDetailOf(whole / own, it->second.wholePixels);
+        if (isDetail(mr->gameObject(), it->second.standIns)) mr->setStandInOf(whole / own, it->second.wholePixels);
     }
 }
 

@@ -11,7 +11,8 @@ namespace content {
 
 // Marks the detail parts of a freshly built prefab `name` (nothing for prefabs without a rule).
 // A part counts when its own name or its parent's is one of the rule's; the whole's size is the
-// sphere around all the prefab's active renderers.
+// sphere around all the prefab's active renderers. Stand-ins (a palm's one straight trunk for its
+// rings) are drawn only while the details are not.
 void markCityDetails(engine::GameObject& root, const std::string& name);
 
 // The whole's radius on screen, in pixels, below which `name`'s details go (0: no rule).

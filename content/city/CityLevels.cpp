@@ -373,7 +373,11 @@ void buildRoad(GameObject& streets, const CityGroundPatch& g, const std::vector<
         }
         if (crossing) continue;
         const glm::vec2 size = northSouth ? glm::vec2(0.5f, 5.0f) : glm::vec2(5.0f, 0.5f);
-        slab(streets, "LaneMark", {x, z}, size, 0.19f, c::kLaneMark);
+        // A dash thinner than a pixel at a grazing angle long before it is small: gone beyond ~125 m
+        // (6 pixels of radius at the automatic render scale) rather than drawn as a few specks.
+        slab(streets, "LaneMark", {x, z}, size, 0.19f, c::kLaneMark)
+            ->getComponent<engine::MeshRenderer>()
+            ->setDetailOf(1.0f, 6.0f);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace content {
@@ -63,6 +64,10 @@ void buildPalm(GameObject& root) {
              {0.0f, 0.0f, -2.5f * f});
         top = p + vec3(0.0f, 1.5f, 0.0f);
     }
+    // Far away the rings give way to one straight trunk from the foot to the crown (CityDetails).
+    const float lean = std::atan2(top.x, top.y);
+    part(root, "FarTrunk", Mesh::cylinder(), top * 0.5f, {1.05f, 0.5f * glm::length(top), 1.05f}, c::kTrunk,
+         {0.0f, 0.0f, -glm::degrees(lean)});
     GameObject* crown = group(root, "Crown", top);
     part(*crown, "Crown", Mesh::sphere(), {0.0f, 0.0f, 0.0f}, {1.6f, 1.2f, 1.6f}, c::kLeaf * 0.8f);
     for (int k = 0; k < 7; ++k) {

@@ -234,12 +234,13 @@ TEST_F(CityTest, VariantsRepaintOnlyTheirParts) {
 TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
     struct Case {
         const char* prefab;
-        std::vector<std::string> details;  // part names that must be details
-        std::vector<std::string> shape;    // part names that must stay
+        std::vector<std::string> details;     // part names that must be details
+        std::vector<std::string> shape;       // part names that must stay
+        std::vector<std::string> standIns{};  // part names drawn only once the details go
     };
     const Case cases[] = {
         {"Building_Apartment", {"Ledge", "PaintPier", "Door"}, {"PaintBody", "Windows", "Parapet"}},
-        {"Tree_Palm", {"Coconut"}, {"Trunk", "Crown"}},
+        {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk"}},
         {"People", {"Eye", "Hand", "Shoe"}, {"PaintShirt", "Head", "PaintTrousers"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
@@ -260,7 +261,10 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         int details = 0;
         for (engine::MeshRenderer* mr : renderers) {
             const std::string& name = mr->gameObject().name();
-            const bool isDetail = mr->detailWholeOverOwn() > 0.0f;
+            const bool isStandIn = mr->isStandIn();
+            const bool isDetail = mr->detailWholeOverOwn() > 0.0f && !isStandIn;
+            const bool wantStandIn = std::find(c.standIns.begin(), c.standIns.end(), name) != c.standIns.end();
+            EXPECT_EQ(isStandIn, wantStandIn) << name;
             details += isDetail ? 1 : 0;
             if (std::find(c.shape.begin(), c.shape.end(), name) != c.shape.end()) {
                 EXPECT_FALSE(isDetail) << name;
