@@ -242,6 +242,16 @@ std::shared_ptr<const Mesh> Mesh::plane() {
     return mesh;
 }
 
+std::shared_ptr<const Mesh> Mesh::boxTop() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        Builder b;
+        const float h = 0.5f;
+        b.flatQuad({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+        return b.finish();
+    }();
+    return mesh;
+}
+
 std::shared_ptr<const Mesh> Mesh::quad() {
     static const std::shared_ptr<const Mesh> mesh = [] {
         Builder b;

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<const Mesh> capsule();   // diameter 1, height 2 including the caps
     static std::shared_ptr<const Mesh> plane();     // 10 x 10 in XZ, facing +Y
     static std::shared_ptr<const Mesh> quad();      // 1 x 1 in XY, facing -Z (towards a default camera)
+    // The top face of box() alone: 1 x 1 in XZ at y = +0.5, facing +Y. For thin layers only ever seen
+    // from above (road surfaces, lawns): 2 triangles where the box sends 12 for sides nobody sees.
+    static std::shared_ptr<const Mesh> boxTop();
 
     const std::vector<MeshVertex>& vertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& indices() const { return m_indices; }

@@ -16,12 +16,17 @@ TEST(MeshTest, PrimitivesAreClosedOutwardAndSized) {
         const char* name;
         std::function<std::shared_ptr<const Mesh>()> make;
         glm::vec3 halfExtent;
+        glm::vec3 centre{0.0f};
     };
     const Case cases[] = {
-        {"box", Mesh::box, {0.5f, 0.5f, 0.5f}},           {"sphere", Mesh::sphere, {0.5f, 0.5f, 0.5f}},
-        {"cylinder", Mesh::cylinder, {0.5f, 1.0f, 0.5f}}, {"cone", Mesh::cone, {0.5f, 0.5f, 0.5f}},
-        {"capsule", Mesh::capsule, {0.5f, 1.0f, 0.5f}},   {"plane", Mesh::plane, {5.0f, 0.0f, 5.0f}},
+        {"box", Mesh::box, {0.5f, 0.5f, 0.5f}},
+        {"sphere", Mesh::sphere, {0.5f, 0.5f, 0.5f}},
+        {"cylinder", Mesh::cylinder, {0.5f, 1.0f, 0.5f}},
+        {"cone", Mesh::cone, {0.5f, 0.5f, 0.5f}},
+        {"capsule", Mesh::capsule, {0.5f, 1.0f, 0.5f}},
+        {"plane", Mesh::plane, {5.0f, 0.0f, 5.0f}},
         {"quad", Mesh::quad, {0.5f, 0.5f, 0.0f}},
+        {"box top", Mesh::boxTop, {0.5f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f}},  // where the box's top face is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,8 +41,8 @@ TEST(MeshTest, PrimitivesAreClosedOutwardAndSized) {
             hi = glm::max(hi, v.position);
             EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
         }
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(hi, c.halfExtent, 1e-4f)));
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(lo, -c.halfExtent, 1e-4f)));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(hi, c.centre + c.halfExtent, 1e-4f)));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(lo, c.centre - c.halfExtent, 1e-4f)));
         // The bounding sphere holds every vertex and is no bigger than the box around them.
         for (const auto& v : mesh->vertices()) {
             EXPECT_LE(glm::length(v.position - mesh->boundsCenter()), mesh->boundsRadius() + 1e-5f);
