@@ -325,11 +325,12 @@ void readMeetingSpot(const json& doc, CityLevelLayout& out, const std::string& l
 // ---- Looks of the ground patches ----
 
 // A flat patch of the ground: drawn after what stands on it, the highest patch first, so the grass
-// and the patches under it are not shaded where it covers them.
+// and the patches under it are not shaded where it covers them. Only its top is drawn: the sides
+// are 4 cm high and lie under the neighbouring patches.
 GameObject* slab(GameObject& parent, const char* name, const glm::vec2& center, const glm::vec2& size, float top,
                  const vec3& color) {
     const float thickness = 0.04f;
-    GameObject* o = city::part(parent, name, Mesh::box(), {center.x, top - thickness * 0.5f, center.y},
+    GameObject* o = city::part(parent, name, Mesh::boxTop(), {center.x, top - thickness * 0.5f, center.y},
                                {size.x, thickness, size.y}, color);
     o->getComponent<engine::MeshRenderer>()->material().groundLayer = true;
     return o;
