@@ -69,8 +69,10 @@ void AdManager::onSceneLoaded(int buildIndex) {
         engine::logInfo("ads", "start-up left while the welcome gift showed; the gift is not claimed");
         WelcomeGiftPage::instance->gameObject().setActive(false);
     }
+    // The start-up's cover stays only until the start-up scene is left, whichever scene comes next
+    // (the menu, or another one loaded from the console), so it never lies over that scene.
+    if (buildIndex != 0 && Loading) Loading->setActive(false);
     if (buildIndex != 1) return;
-    if (Loading) Loading->setActive(false);
     if (slotOn(0) && !menuAdImg.empty() && !IsMenuAdOpened && MenuAdPage::instance) {
         MenuAdPage::instance->Open();
         IsMenuAdOpened = true;

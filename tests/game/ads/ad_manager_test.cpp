@@ -254,3 +254,22 @@ TEST_F(AdsFixture, SharingWithNoShareCoinsGrantsNothing) {
 }
 
 }  // namespace
+
+TEST_F(AdsFixture, TheStartUpCoverLeavesWithTheStartUpSceneWhicheverSceneComesNext) {
+    // A scene loaded straight from the console (not through the menu) must not lie under the
+    // start-up's full-window cover.
+    engine::GameObject* cover = engine::GameObject::create("StartupLoading");
+    manager->Loading = cover;
+    engine::GameObject::dontDestroyOnLoad(&manager->gameObject());
+    engine::GameObject::dontDestroyOnLoad(cover);
+    engine.scenes().registerScene("Start", 0, [](engine::Scene&) {});
+    engine.scenes().registerScene("Ingame_BK", 2, [](engine::Scene&) { engine::GameObject::create("Level"); });
+    engine.scenes().loadScene("Start");
+    frames(2);
+    cover->setActive(true);
+    frames(2);
+    EXPECT_TRUE(cover->activeSelf()) << "still in the start-up scene";
+    engine.scenes().loadScene("Ingame_BK");
+    frames(2);
+    EXPECT_FALSE(cover->activeSelf());
+}
