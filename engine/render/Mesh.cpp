@@ -99,6 +99,14 @@ std::shared_ptr<Mesh> buildSphere(int segments, int rings) {
     return Mesh::create(std::move(b.vertices), std::move(b.indices));
 }
 
+std::shared_ptr<Mesh> buildDome(int segments, int rings) {
+    Builder b;
+    std::vector<glm::vec4> profile;
+    sphereRings(profile, 0.5f, 0.0f, glm::half_pi<float>(), rings / 2, 0.0f);
+    revolve(b, profile, segments);
+    return Mesh::create(std::move(b.vertices), std::move(b.indices));
+}
+
 std::shared_ptr<Mesh> buildCylinder(int segments) {
     Builder b;
     revolve(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, segments);
@@ -210,6 +218,13 @@ std::shared_ptr<const Mesh> Mesh::sphere() {
     static const std::shared_ptr<const Mesh> mesh =
         withFar(buildSphere(kRoundSegments, kSphereRings), buildSphere(kFarSegments, kFarRings),
                 buildSphere(kTinySegments, kTinyRings));
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> Mesh::dome() {
+    static const std::shared_ptr<const Mesh> mesh =
+        withFar(buildDome(kRoundSegments, kSphereRings), buildDome(kFarSegments, kFarRings),
+                buildDome(kTinySegments, kTinyRings));
     return mesh;
 }
 

@@ -24,8 +24,11 @@ public:
     static std::shared_ptr<Mesh> create(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
 
     // Shared primitives, built once per process. Sizes follow the usual editor primitives:
-    static std::shared_ptr<const Mesh> box();       // 1 x 1 x 1 cube, centred
-    static std::shared_ptr<const Mesh> sphere();    // diameter 1, centred
+    static std::shared_ptr<const Mesh> box();     // 1 x 1 x 1 cube, centred
+    static std::shared_ptr<const Mesh> sphere();  // diameter 1, centred
+    // The upper half of sphere(), open at the base (y from 0 to 0.5): hills and islands, whose
+    // lower half would lie under the ground or the sea.
+    static std::shared_ptr<const Mesh> dome();
     static std::shared_ptr<const Mesh> cylinder();  // diameter 1, height 2 (y from -1 to 1)
     static std::shared_ptr<const Mesh> cone();      // base diameter 1 at y = -0.5, apex at y = 0.5
     static std::shared_ptr<const Mesh> capsule();   // diameter 1, height 2 including the caps

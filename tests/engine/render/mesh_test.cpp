@@ -26,6 +26,7 @@ TEST(MeshTest, PrimitivesAreClosedOutwardAndSized) {
         {"capsule", Mesh::capsule, {0.5f, 1.0f, 0.5f}},
         {"plane", Mesh::plane, {5.0f, 0.0f, 5.0f}},
         {"quad", Mesh::quad, {0.5f, 0.5f, 0.0f}},
+        {"dome", Mesh::dome, {0.5f, 0.25f, 0.5f}, {0.0f, 0.25f, 0.0f}},
         {"box top", Mesh::boxTop, {0.5f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f}},  // where the box's top face is
     };
     for (const Case& c : cases) {
