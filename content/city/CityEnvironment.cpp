@@ -102,13 +102,14 @@ void buildBoundary(GameObject& root) {
 void buildScenery(GameObject& root) {
     GameObject* s = group(root, "Scenery");
     city::Dice dice(17u);
-    // Rolling hills to the north and east, mountains behind them.
+    // Rolling hills to the north and east, mountains behind them. Hills and islands are domes: the
+    // lower half of a round hill would lie under the grass or the sea.
     for (int i = 0; i < 26; ++i) {
         const bool north = i % 2 == 0;
         const float x = north ? dice.range(-450.0f, 800.0f) : dice.range(420.0f, 700.0f);
         const float z = north ? dice.range(620.0f, 900.0f) : dice.range(-300.0f, 700.0f);
         const float w = dice.range(80.0f, 180.0f);
-        part(*s, "Hill", Mesh::sphere(), {x, 0.0f, z}, {w, dice.range(30.0f, 70.0f), w * dice.range(0.7f, 1.2f)},
+        part(*s, "Hill", Mesh::dome(), {x, 0.0f, z}, {w, dice.range(30.0f, 70.0f), w * dice.range(0.7f, 1.2f)},
              i % 3 == 0 ? c::kGrassDark : c::kGrass * 0.92f);
     }
     for (int i = 0; i < 9; ++i) {
@@ -123,7 +124,7 @@ void buildScenery(GameObject& root) {
     for (int i = 0; i < 6; ++i) {
         const vec3 p(dice.range(-900.0f, 500.0f), -0.8f, dice.range(-900.0f, -450.0f));
         const float w = dice.range(40.0f, 90.0f);
-        part(*s, "Island", Mesh::sphere(), p, {w, 16.0f, w * 0.8f}, c::kSand);
+        part(*s, "Island", Mesh::dome(), p, {w, 16.0f, w * 0.8f}, c::kSand);
         part(*s, "IslandTrees", Mesh::sphere(), p + vec3(0.0f, 6.0f, 0.0f), {w * 0.5f, 12.0f, w * 0.4f}, c::kLeaf);
     }
     for (int i = 0; i < 5; ++i) {
