@@ -241,7 +241,7 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
     const Case cases[] = {
         {"Building_Apartment", {"Ledge", "PaintPier", "Door"}, {"PaintBody", "Windows", "Parapet"}},
         {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk"}},
-        {"People", {"Eye", "Hand", "Shoe"}, {"PaintShirt", "Head", "PaintTrousers"}},
+        {"Vehicle", {"Headlight", "Hub", "Bumper"}, {"PaintBody", "Wheel", "Windows"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
     for (const Case& c : cases) {
