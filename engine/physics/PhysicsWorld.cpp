@@ -25,6 +25,11 @@ constexpr float kFriction = 0.6f;
 // stays so until they part by more than kStayDistance, so resting contacts do not flicker.
 constexpr float kEnterDistance = 0.005f;
 constexpr float kStayDistance = 0.04f;
+// Contact manifolds and collision algorithms kept in Bullet's preallocated pools; past these it
+// allocates more from the heap as needed. Bullet's default of 4096 each keeps ~4 MB resident, where
+// a level's battle has about 30 pairs near contact at a time.
+constexpr int kManifoldPool = 512;
+constexpr int kAlgorithmPool = 512;
 
 // Bullet damping (fraction of velocity lost per second) that matches a per-step factor of
 // 1 / (1 + drag x dt).
@@ -89,7 +94,10 @@ PhysicsWorld& PhysicsWorld::get() { return Engine::get().service<PhysicsWorld>()
 
 PhysicsWorld::PhysicsWorld() {
     for (auto& row : m_layerMatrix) row = kAllLayers;
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<Dispatcher>(m_config.get(), *this);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
