@@ -2,11 +2,18 @@
 
 namespace engine {
 
-Object::Object() : m_link(std::make_shared<ObjectLink>()) { m_link->target = this; }
+Object::Object() = default;
 
-Object::~Object() { m_link->target = nullptr; }
+Object::~Object() {
+    if (m_link) m_link->target = nullptr;
+}
 
 Object::Object(const Object&) : Object() {}
+
+const std::shared_ptr<ObjectLink>& Object::link() const {
+    if (!m_link) m_link = std::make_shared<ObjectLink>(ObjectLink{const_cast<Object*>(this)});
+    return m_link;
+}
 
 Object& Object::operator=(const Object&) { return *this; }
 

@@ -22,14 +22,15 @@ public:
     Object(const Object&);             // a copy is a new object with a link of its own
     Object& operator=(const Object&);  // keeps this object's link
 
-    // The link Refs share with this object.
-    const std::shared_ptr<ObjectLink>& link() const { return m_link; }
+    // The link Refs share with this object, made the first time one asks (most objects of a city
+    // are never referenced: no allocation for them).
+    const std::shared_ptr<ObjectLink>& link() const;
     // What the console prints for a reference to this object (a text prints its text, an image its
     // fill amount, a game object its name and whether it is active).
     virtual std::string consoleValue() const { return "<object>"; }
 
 private:
-    std::shared_ptr<ObjectLink> m_link;
+    mutable std::shared_ptr<ObjectLink> m_link;
 };
 
 // While instantiate copies a tree, counts the references copied that point into the original, so a

@@ -62,11 +62,11 @@ void Scene::resumeLifecycle(const std::vector<GameObject*>& created) {
 
 void Scene::resumeLifecycleOf(const std::vector<GameObject*>& objects) {
     if (!runsLifecycle()) return;
-    // Handles let an awake destroy later objects of the list without leaving us a dangling pointer.
-    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
-    for (const Ref<GameObject>& ref : refs) {
-        GameObject* o = ref.get();
-        if (o && o->activeInHierarchy() && !o->isDestroyPending()) o->activateComponents();
+    // An awake may destroy later objects of the list: destroys take effect at the end of the frame,
+    // so the pointers stay valid and the flag tells which to skip. (No handle per object: a city
+    // wakes tens of thousands at once.)
+    for (GameObject* o : objects) {
+        if (o->activeInHierarchy() && !o->isDestroyPending()) o->activateComponents();
     }
 }
 
