@@ -251,9 +251,12 @@ bool NavMesh::adopt(NavBuildJob& job) {
 NavBuildInput NavMesh::gatherSources(Scene& scene, const NavBuildSettings& settings) {
     NavBuildInput input;
     input.settings = settings;
+    // By type name (the class is final), not dynamic_cast: a city has tens of thousands of
+    // components and a few thousand sources.
     for (Component* c : scene.components()) {
-        auto* src = dynamic_cast<NavMeshSource*>(c);
-        if (!src || !src->enabled() || src->isDestroyPending()) continue;
+        if (c->typeName() != NavMeshSource::staticTypeName()) continue;
+        auto* src = static_cast<NavMeshSource*>(c);
+        if (!src->enabled() || src->isDestroyPending()) continue;
         const GameObject& object = src->gameObject();
         if (!object.activeInHierarchy() || object.isDestroyPending()) continue;
         (src->kind() == NavSourceKind::Obstacle ? input.obstacleBoxes : input.walkableBoxes).push_back(src->worldBox());
@@ -266,8 +269,9 @@ void NavMesh::addSources(const GameObject& root, NavBuildInput& input, const Tra
     auto visit = [&](auto& self, const GameObject& object) -> void {
         if (object.isDestroyPending()) return;
         for (const auto& component : object.components()) {
-            const auto* src = dynamic_cast<const NavMeshSource*>(component.get());
-            if (!src || !src->enabled() || src->isDestroyPending()) continue;
+            if (component->typeName() != NavMeshSource::staticTypeName()) continue;
+            const auto* src = static_cast<const NavMeshSource*>(component.get());
+            if (!src->enabled() || src->isDestroyPending()) continue;
             NavBox box = src->worldBox();
             if (parent) {
                 box.center = parent->transformPoint(box.center);

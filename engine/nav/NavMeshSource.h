@@ -9,7 +9,7 @@ namespace engine {
 
 enum class NavSourceKind { Walkable = 0, Obstacle = 1 };
 
-class NavMeshSource : public Component {
+class NavMeshSource final : public Component {
     ENGINE_COMPONENT(NavMeshSource)
 public:
     NavMeshSource() = default;
