@@ -26,9 +26,10 @@ namespace {
 // ---- Shaders. The bodies are valid GLSL 3.30 core and GLSL ES 3.00; the version line is added
 // at compile time to match the context. ----
 
-// Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes), and so
-// does fog for objects of modest size (across them the fog changes too little to tell); large
-// ones (flag 4) get fog per fragment. Few varyings keep software GL's triangle set-up cheap.
+// Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes). Fog goes
+// by depth along the camera's view, which is linear across a triangle: its unclamped value is
+// worked out per vertex and only clamped per fragment, exact on the largest faces (the ground)
+// without a distance per fragment. Few varyings keep software GL's triangle set-up cheap.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,9 +44,10 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec3 uFog;
 out vec4 vColor;
-out vec4 vWorld;
+out float vFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -61,28 +63,20 @@ void main() {
         c = c * (uAmbient * mix(0.55, 1.0, sky) + uLightColor * diffuse);
     }
     vColor = vec4(c + aEmissive.rgb, aColor.a);
-    // w: the fog factor (1 no fog), or -1 where the fragments work it out from their own distance.
-    float f = 1.0;
-    if (fogged) f = clamp((uFog.y - distance(world.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    vWorld = vec4(world.xyz, fogged && aEmissive.w >= 3.5 ? -1.0 : f);
+    // The share of the surface's own colour: 1 up to the fog's start, 0 from its end (unclamped).
+    float depth = dot(world.xyz - uCameraPos, uCameraForward);
+    vFog = fogged ? (uFog.y - depth) / max(uFog.y - uFog.x, 0.0001) : 1.0;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
 in vec4 vColor;
-in vec4 vWorld;
-uniform vec3 uCameraPos;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 layout(location = 0) out vec4 oColor;
 void main() {
-    float f = vWorld.w;
-    if (f < -0.5) {
-        // Large faces (the ground) have their corners far away: the fog of each fragment.
-        f = clamp((uFog.y - distance(vWorld.xyz, uCameraPos)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    }
-    oColor = vec4(mix(uFogColor, vColor.rgb, f), vColor.a);
+    oColor = vec4(mix(uFogColor, vColor.rgb, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -313,7 +307,8 @@ struct GlBackend::Impl {
     bool fenceFailed = false;   // a wait failed once (logged); fences are then left alone
 
     struct LitUniforms {
-        GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+        GLint viewProj = -1, cameraPos = -1, cameraForward = -1, lightDir = -1, lightColor = -1, ambient = -1,
+              fogColor = -1, fog = -1;
     } lit;
     struct BillboardUniforms {
         GLint viewProj = -1, cameraPos = -1, soft = -1, additive = -1, fogColor = -1, fog = -1;
@@ -397,6 +392,7 @@ bool GlBackend::init() {
     auto& l = m->lit;
     l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
     l.cameraPos = glGetUniformLocation(m->litProgram, "uCameraPos");
+    l.cameraForward = glGetUniformLocation(m->litProgram, "uCameraForward");
     l.lightDir = glGetUniformLocation(m->litProgram, "uLightDir");
     l.lightColor = glGetUniformLocation(m->litProgram, "uLightColor");
     l.ambient = glGetUniformLocation(m->litProgram, "uAmbient");
@@ -865,6 +861,7 @@ void GlBackend::Impl::drawMeshes(const Camera& camera, Renderer& renderer, const
     glUseProgram(litProgram);
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
     glUniform3f(lit.cameraPos, view.position.x, view.position.y, view.position.z);
+    glUniform3f(lit.cameraForward, view.forward.x, view.forward.y, view.forward.z);
     glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);

@@ -107,6 +107,33 @@ TEST_F(RenderTest, SampleSceneShowsSkyLitBoxesAndFog) {
     EXPECT_LT(fogDistance(farGrass), fogDistance(nearGrass) * 0.5f);
 }
 
+TEST_F(RenderTest, FogFollowsEachPixelAcrossOneLargeFaceAndSparesWhatItLeavesAlone) {
+    openWindow(320, 200);
+    Camera* cam = addCamera();
+    // High over the face, so each row of pixels there spans about a metre of depth.
+    cam->transform().setPosition({0.0f, 20.0f, 0.0f});
+    engine::RenderSettings& settings = Renderer::get().settings();
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.9f, 0.9f};
+    settings.fogStart = 20.0f;
+    settings.fogEnd = 100.0f;
+    // One face of 400 m: its corners are far outside the fog's range, its middle rows within it.
+    const glm::vec3 green(0.0f, 0.5f, 0.0f);
+    MeshRenderer* ground = addBox({0.0f, -0.05f, 200.0f}, glm::vec4(green, 1.0f));
+    ground->transform().setLocalScale({200.0f, 0.1f, 400.0f});
+    MeshRenderer* beacon = addBox({6.0f, 20.0f, 150.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 4.0f);
+    beacon->material().fog = false;
+    const engine::PixelImage img = Renderer::get().capture();
+
+    // Fog by depth along the view: at the middle column, how far ahead.
+    for (const float ahead : {40.0f, 60.0f, 80.0f, 130.0f}) {
+        SCOPED_TRACE(ahead);
+        const float keep = glm::clamp((settings.fogEnd - ahead) / (settings.fogEnd - settings.fogStart), 0.0f, 1.0f);
+        EXPECT_TRUE(colorNear(pixelAt(img, *cam, {0.0f, 0.0f, ahead}), glm::mix(settings.fogColor, green, keep), 3));
+    }
+    EXPECT_TRUE(colorNear(pixelAt(img, *cam, {6.0f, 20.0f, 148.0f}), {1.0f, 0.0f, 0.0f}, 1)) << "no fog on it";
+}
+
 TEST_F(RenderTest, VisibilityFollowsMaskLayerDistanceAndActiveState) {
     openWindow();
     struct Case {
