@@ -288,8 +288,10 @@ void PhysicsWorld::unregisterBody(Rigidbody& body) {
     m_structureDirty = true;
 }
 
-Rigidbody* PhysicsWorld::findBodyFor(const Collider& collider) const {
+Rigidbody* PhysicsWorld::findBodyFor(const Collider& collider, const std::vector<const GameObject*>& owners) const {
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
+        // Most objects up the chain hold no body: a look in the sorted owners saves the type checks.
+        if (!std::binary_search(owners.begin(), owners.end(), o)) continue;
         for (const auto& comp : o->components()) {
             auto* rb = dynamic_cast<Rigidbody*>(comp.get());
             if (rb && rb->m_registered) return rb;
@@ -301,8 +303,12 @@ Rigidbody* PhysicsWorld::findBodyFor(const Collider& collider) const {
 void PhysicsWorld::flushStructure() {
     if (m_structureDirty) {
         m_structureDirty = false;
+        std::vector<const GameObject*> owners;
+        owners.reserve(m_bodies.size());
+        for (const Rigidbody* rb : m_bodies) owners.push_back(&rb->gameObject());
+        std::sort(owners.begin(), owners.end());
         for (Collider* c : m_colliders) {
-            Rigidbody* want = findBodyFor(*c);
+            Rigidbody* want = findBodyFor(*c, owners);
             if (want == c->m_body && !c->m_needsRebuild) continue;
             c->m_needsRebuild = false;
             if (c->m_inCompound && c->m_body) c->m_body->m_dirty = true;
@@ -374,16 +380,32 @@ void PhysicsWorld::removeOwnObject(Collider& c) {
     c.m_proxy.reset();
 }
 
+void PhysicsWorld::wakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+    if (m_bodies.size() > kDirectWakeBodies) {
+        WakeCallback wake;
+        m_broadphase->aabbTest(lo, hi, wake);
+        return;
+    }
+    // Only bodies can be woken (every collider of its own is static), and a city holds a handful:
+    // test each body's broadphase leaf, the same box the tree query tests, instead of walking the
+    // tree of every collider.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (Rigidbody* rb : m_bodies) {
+        btRigidBody* b = rb->m_body.get();
+        if (!b || b->isStaticOrKinematicObject()) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) b->activate(true);
+    }
+}
+
 void PhysicsWorld::wakeAround(btCollisionObject& object) {
     if (m_destroying || !object.getBroadphaseHandle()) return;
-    WakeCallback wake;
     const btBroadphaseProxy* handle = object.getBroadphaseHandle();
-    m_broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, wake);
+    wakeBodiesIn(handle->m_aabbMin, handle->m_aabbMax);
 }
 
 void PhysicsWorld::wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax) {
     if (m_destroying || !object.getBroadphaseHandle()) return;
-    WakeCallback wake;
     const btBroadphaseProxy* handle = object.getBroadphaseHandle();
     btVector3 lo = handle->m_aabbMin, hi = handle->m_aabbMax;
     lo.setMin(alsoMin);
@@ -392,11 +414,11 @@ void PhysicsWorld::wakeAround(btCollisionObject& object, const btVector3& alsoMi
     // bodies in between are left asleep.
     const btVector3 grown = (hi - lo) - (handle->m_aabbMax - handle->m_aabbMin);
     if (grown.x() < 1.0f && grown.y() < 1.0f && grown.z() < 1.0f) {
-        m_broadphase->aabbTest(lo, hi, wake);
+        wakeBodiesIn(lo, hi);
         return;
     }
-    m_broadphase->aabbTest(alsoMin, alsoMax, wake);
-    m_broadphase->aabbTest(handle->m_aabbMin, handle->m_aabbMax, wake);
+    wakeBodiesIn(alsoMin, alsoMax);
+    wakeBodiesIn(handle->m_aabbMin, handle->m_aabbMax);
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& rb) {
@@ -574,7 +596,6 @@ void PhysicsWorld::syncTransforms() {
             continue;
         }
         if (c->m_object) {
-            // Wake what rested on it at the old place and what it lands on at the new one.
             // Wake what rested on it at the old place and what it lands on at the new one: one
             // broadphase query over both boxes (a street of walkers moves hundreds of these a frame).
             btVector3 oldMin(0, 0, 0), oldMax(0, 0, 0);

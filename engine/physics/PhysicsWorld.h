@@ -134,7 +134,9 @@ private:
     class Dispatcher;
     class FilterCallback;
 
-    Rigidbody* findBodyFor(const Collider& collider) const;
+    // The registered body that a collider belongs to: the first on its object or the nearest
+    // ancestor; `owners` are the objects holding a registered body, sorted.
+    Rigidbody* findBodyFor(const Collider& collider, const std::vector<const GameObject*>& owners) const;
     void rebuildOwnObject(Collider& collider);
     void removeOwnObject(Collider& collider);
     void rebuildBody(Rigidbody& body);
@@ -149,10 +151,15 @@ private:
     void dropPairsWith(const Collider& collider);
     void dropPair(const Collider& a, const Collider& b);
     bool isTouching(const Collider& a, const Collider& b) const;
+    // Wakes the dynamic bodies whose broadphase boxes overlap the box (something under or on them changed).
+    void wakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void wakeAround(btCollisionObject& object);
     // The same over the object's box and another (where it stood before it moved).
     void wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax);
     static bool pairLess(const PairRecord& x, const PairRecord& y);
+
+    // Up to this many bodies a wake tests each body itself; beyond, it asks the broadphase tree.
+    static constexpr std::size_t kDirectWakeBodies = 64;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<Dispatcher> m_dispatcher;
