@@ -131,7 +131,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
-    bool m_flushed = false;  // its components got onDisable/onDestroy already
+    bool m_flushed = false;          // its components got onDisable/onDestroy already
+    std::uint64_t m_sceneOrder = 0;  // rank in its scene's object list (creation order)
     Scene* m_scene;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -19,7 +19,10 @@ GameObject* Scene::createObject(const std::string& name) {
     return raw;
 }
 
-void Scene::registerObject(std::unique_ptr<GameObject> object) { m_objects.push_back(std::move(object)); }
+void Scene::registerObject(std::unique_ptr<GameObject> object) {
+    object->m_sceneOrder = m_nextOrder++;
+    m_objects.push_back(std::move(object));
+}
 
 void Scene::registerComponent(Component* component) {
     m_components.push_back(component);
@@ -111,6 +114,7 @@ void Scene::runLateUpdates() {
 void Scene::markDestroyed(GameObject* object) {
     if (object->m_destroyPending) return;
     object->m_destroyPending = true;
+    m_destroyedObjects.push_back(object);
     m_hasDestroyed = true;
     m_needsCompaction = true;
     // No more updates or events for it; onDisable/onDestroy follow at the end of the frame.
@@ -119,13 +123,20 @@ void Scene::markDestroyed(GameObject* object) {
 }
 
 void Scene::flushDestroyed() {
+    auto byOrder = [](const GameObject* a, const GameObject* b) { return a->m_sceneOrder < b->m_sceneOrder; };
     // onDisable/onDestroy handlers may destroy more; repeat until quiet (bounded).
     for (int round = 0; round < 16 && m_hasDestroyed; ++round) {
         m_hasDestroyed = false;
+        // Only the objects marked since the last round, in creation order (as a walk over every
+        // object would meet them) without that walk.
+        std::vector<GameObject*> marked;
+        marked.swap(m_destroyedObjects);
+        std::sort(marked.begin(), marked.end(), byOrder);
         std::vector<Component*> dying;
-        for (const auto& o : m_objects) {
-            if (!o->m_destroyPending || o->m_flushed) continue;
+        for (GameObject* o : marked) {
+            if (o->m_flushed) continue;
             o->m_flushed = true;
+            m_flushedObjects.push_back(o);
             for (const auto& c : o->m_components) {
                 c->m_destroyPending = true;
                 dying.push_back(c.get());
@@ -136,6 +147,7 @@ void Scene::flushDestroyed() {
         for (Component* c : single) {
             // Components destroyed alone leave their (surviving) object's list below.
             if (!c->gameObject().m_destroyPending) m_componentOwners.push_back(&c->gameObject());
+            m_flushedComponents.push_back(c);
         }
         dying.insert(dying.end(), single.begin(), single.end());
         for (Component* c : dying) {
@@ -152,7 +164,20 @@ void Scene::flushDestroyed() {
     // Most frames destroy nothing: then there is nothing to compact either.
     if (!m_needsCompaction) return;
     m_needsCompaction = false;
-    auto dead = [](Component* c) { return c->m_destroyPending; };
+    // Objects still marked after the last round go without their handlers, as before.
+    m_flushedObjects.insert(m_flushedObjects.end(), m_destroyedObjects.begin(), m_destroyedObjects.end());
+    m_destroyedObjects.clear();
+
+    // What leaves: single components and every component of a leaving object, also one a handler
+    // added after the object's turn (it would otherwise stay listed after its object was deleted).
+    // The lists are filtered by address, so the many that stay are not read.
+    std::vector<const Component*> leaving(m_flushedComponents.begin(), m_flushedComponents.end());
+    m_flushedComponents.clear();
+    for (const GameObject* o : m_flushedObjects) {
+        for (const auto& c : o->m_components) leaving.push_back(c.get());
+    }
+    std::sort(leaving.begin(), leaving.end());
+    auto dead = [&leaving](const Component* c) { return std::binary_search(leaving.begin(), leaving.end(), c); };
     for (std::vector<Component*>* list :
          {&m_components, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters, &m_pendingStart}) {
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
@@ -165,17 +190,23 @@ void Scene::flushDestroyed() {
     }
     m_componentOwners.clear();
     // Detach destroyed roots first so a surviving parent does not keep a child that is going.
-    for (const auto& o : m_objects) {
-        if (o->m_destroyPending) o->transform().detachFromParent();
-    }
-    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                   [](const std::unique_ptr<GameObject>& o) { return o->m_destroyPending; }),
-                    m_objects.end());
+    for (GameObject* o : m_flushedObjects) o->transform().detachFromParent();
+    // By address again: the objects that stay are not read.
+    std::sort(m_flushedObjects.begin(), m_flushedObjects.end());
+    auto gone = [this](const std::unique_ptr<GameObject>& o) {
+        return std::binary_search(m_flushedObjects.begin(), m_flushedObjects.end(), o.get());
+    };
+    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(), gone), m_objects.end());
+    m_flushedObjects.clear();
 }
 
 void Scene::clear() {
     if (m_live) {
-        for (const auto& o : m_objects) o->m_destroyPending = true;
+        for (const auto& o : m_objects) {
+            if (o->m_destroyPending) continue;
+            o->m_destroyPending = true;
+            m_destroyedObjects.push_back(o.get());
+        }
         m_hasDestroyed = true;
         m_needsCompaction = true;
         flushDestroyed();
@@ -187,6 +218,9 @@ void Scene::clear() {
     m_pendingStart.clear();
     m_destroyedComponents.clear();
     m_componentOwners.clear();
+    m_destroyedObjects.clear();
+    m_flushedObjects.clear();
+    m_flushedComponents.clear();
     m_objects.clear();
 }
 
@@ -205,6 +239,7 @@ void Scene::moveTree(GameObject* object, Scene& target) {
         std::unique_ptr<GameObject> owned = std::move(*it);
         m_objects.erase(it);
         owned->m_scene = &target;
+        owned->m_sceneOrder = target.m_nextOrder++;
         for (const auto& c : owned->m_components) {
             unregisterComponent(c.get());
             auto ps = std::find(m_pendingStart.begin(), m_pendingStart.end(), c.get());

@@ -69,8 +69,14 @@ private:
     bool m_hasDestroyed = false;     // a destroy is waiting for its onDisable/onDestroy
     bool m_needsCompaction = false;  // destroyed objects or components are still in the lists
     int m_suspended = 0;
-    std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_components;  // all, in creation order
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // ascending m_sceneOrder
+    std::uint64_t m_nextOrder = 1;
+    // Marked for destruction and not yet given their onDisable/onDestroy, in marking order.
+    std::vector<GameObject*> m_destroyedObjects;
+    // Given them this frame, waiting to leave the lists at the end of it.
+    std::vector<GameObject*> m_flushedObjects;
+    std::vector<Component*> m_flushedComponents;  // destroyed alone, waiting likewise
+    std::vector<Component*> m_components;         // all, in creation order
     // The components whose type overrides each pass, in creation order.
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_fixedUpdaters;

@@ -180,6 +180,42 @@ TEST_F(LifecycleTest, ADestroyedComponentLeavesItsObjectAndEveryPass) {
     EXPECT_EQ(take(), (Calls{"A.update", "B.update", "B.lateUpdate"}));
 }
 
+// Adds an updating component to its own object from onDestroy.
+class AddsOnDestroy : public Component {
+    ENGINE_COMPONENT(AddsOnDestroy)
+public:
+    void onDestroy() override { gameObject().addComponent<Recorder>(); }
+};
+
+// Objects destroyed one by one get their handlers in creation order, whatever order the destroys
+// came in; one destroyed by a handler goes in the same frame; a component added to an object after
+// its destroy, even by its own onDestroy, leaves with it (no pass still lists it once the object is gone).
+TEST_F(LifecycleTest, DestroysInOneFrameRunInCreationOrderAndTakeLateComponents) {
+    GameObject* first = GameObject::create("First");
+    first->addComponent<Recorder>();
+    GameObject* second = GameObject::create("Second");
+    second->addComponent<Recorder>();
+    GameObject* third = GameObject::create("Third");
+    third->addComponent<Recorder>();
+    GameObject* stays = GameObject::create("Stays");
+    stays->addComponent<Recorder>();
+    frame();
+    take();
+    GameObject::destroy(third);
+    GameObject::destroy(first);
+    second->addComponent<OnlyFixed>();  // made before its object's destroy: an ordinary member
+    GameObject::destroy(second);
+    second->addComponent<Recorder>();  // after it: never awakes, and must not outlive its object
+    second->addComponent<AddsOnDestroy>();
+    frame();
+    EXPECT_EQ(take(), (Calls{"Stays.update", "Stays.lateUpdate", "First.onDisable", "Second.onDisable",
+                             "Third.onDisable", "First.onDestroy", "Second.onDestroy", "Third.onDestroy"}));
+    for (int i = 0; i < 3; ++i) frame();  // would touch the deleted components if still listed
+    EXPECT_EQ(take(), (Calls{"Stays.update", "Stays.lateUpdate", "Stays.update", "Stays.lateUpdate", "Stays.update",
+                             "Stays.lateUpdate"}));
+    EXPECT_EQ(GameObject::findAny("Second"), nullptr);
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     GameObject* a = GameObject::create("A");
     Ref<GameObject> ref(a);
