@@ -713,7 +713,8 @@ std::vector<CityBuildPiece> cityPopulationPieces(const CityLevelLayout& layout,
                                             {1.5f, &Builder::animals},     {1.0f, &Builder::props},
                                             {1.0f, &Builder::swayingPalms}};
     for (const auto& [cost, kind] : kinds) {
-        pieces.push_back({cost, [builder, kind](GameObject&) {
+        // Copied by name: clang 14 (the sanitizer and fuzz builds) cannot capture a structured binding.
+        pieces.push_back({cost, [builder, kind = kind](GameObject&) {
                               if (*builder) ((**builder).*kind)();
                           }});
     }
