@@ -10,7 +10,7 @@ packages=(
   libglm-dev libfreetype-dev fonts-dejavu-core libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libnotify-dev
-  clang-14 libclang-rt-14-dev clang-format
+  clang-14 libclang-rt-14-dev lld clang-format
   xvfb xauth
 )
 

@@ -2,7 +2,16 @@
 // unloaded (dlclose) when SDL's video subsystem quits, which turns them into "leaks" with
 // unreadable stacks. Keeping the driver mapped for the life of the test process leaves them
 // reachable; our own allocations are still checked as usual.
+// GCC says ASan is on with __SANITIZE_ADDRESS__, clang (14) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define DINO_LSAN_MESA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DINO_LSAN_MESA 1
+#endif
+#endif
+
+#if defined(DINO_LSAN_MESA)
 #include <dlfcn.h>
 
 #include <cstdlib>
