@@ -200,29 +200,33 @@ int PoseMixer::slotFor(GameObject& root, const std::string& path, const std::str
     return target ? static_cast<int>(m_slots.size() - 1) : -1;
 }
 
-const std::vector<int>& PoseMixer::bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+const PoseMixer::Binding& PoseMixer::bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
     for (const Binding& b : m_bindings) {
-        if (b.clip == clip) return b.slots;
+        if (b.clip == clip) return b;
     }
     Binding b;
     b.clip = clip;
-    for (const AnimationClip::Curve& c : clip->curves()) b.slots.push_back(slotFor(root, c.path, clip->name()));
+    for (const AnimationClip::Curve& c : clip->curves()) {
+        b.slots.push_back(slotFor(root, c.path, clip->name()));
+        b.isRoot.push_back(c.path == clip->rootPath() ? 1 : 0);
+    }
     m_bindings.push_back(std::move(b));
-    return m_bindings.back().slots;
+    return m_bindings.back();
 }
 
 void PoseMixer::apply(GameObject& root, bool rootMotion) {
     glm::vec3 motion(0.0f);
     for (const AnimTrack& t : m_tracks) {
         if (!t.clip) continue;
-        const std::vector<int>& slots = bind(root, t.clip);
+        const Binding& binding = bind(root, t.clip);
+        const std::vector<int>& slots = binding.slots;
         const auto& curves = t.clip->curves();
         const float w = t.weight;
         for (std::size_t c = 0; c < curves.size(); ++c) {
             if (slots[c] < 0) continue;
             Slot& s = m_slots[static_cast<std::size_t>(slots[c])];
             const AnimationClip::Curve& curve = curves[c];
-            const bool isRoot = rootMotion && curve.path == t.clip->rootPath();
+            const bool isRoot = rootMotion && binding.isRoot[c] != 0;
             glm::vec3 p(0.0f);
             if (!isRoot && AnimationClip::samplePosition(curve, t.time, p)) {
                 s.posSum += w * p;
@@ -251,7 +255,9 @@ void PoseMixer::apply(GameObject& root, bool rootMotion) {
             } else if (s.posWeight < 1.0f) {
                 p += (1.0f - s.posWeight) * s.restPosition;
             }
-            target->transform().setLocalPosition(p);
+            // A part already in this pose (a held key, a paused clip) is left alone, so nothing
+            // that watches its transform hears of a change.
+            if (p != target->transform().localPosition()) target->transform().setLocalPosition(p);
         }
         if (target && s.rotTouched) {
             glm::quat q = s.rotSum;
@@ -261,7 +267,11 @@ void PoseMixer::apply(GameObject& root, bool rootMotion) {
                               q.z + r * s.restRotation.z);
             }
             const float len = glm::length(q);
-            target->transform().setLocalRotation(len > 1e-6f ? q / len : s.restRotation);
+            const glm::quat pose = len > 1e-6f ? q / len : s.restRotation;
+            // (compared as the transform stores it: normalized once more)
+            if (glm::normalize(pose) != target->transform().localRotation()) {
+                target->transform().setLocalRotation(pose);
+            }
         }
         s.posSum = glm::vec3(0.0f);
         s.posWeight = 0.0f;

@@ -92,12 +92,13 @@ private:
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;  // held so the address is never reused
         std::vector<int> slots;                     // per curve; -1 = part missing
+        std::vector<char> isRoot;                   // per curve: it animates the clip's root path
     };
     struct PendingEvent {
         std::shared_ptr<const AnimationClip> clip;
         std::size_t index = 0;
     };
-    const std::vector<int>& bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip);
+    const Binding& bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip);
     int slotFor(GameObject& root, const std::string& path, const std::string& clipName);
     void advanceTrack(AnimTrack& track, float dt);
 

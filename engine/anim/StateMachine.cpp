@@ -261,7 +261,10 @@ void StateMachine::setSpeed(float speed) {
 }
 
 bool StateMachine::conditionHolds(const AnimCondition& c, std::size_t transition) const {
-    const Param* p = findParam(c.parameter);
+    return conditionHolds(c, findParam(c.parameter), transition);
+}
+
+bool StateMachine::conditionHolds(const AnimCondition& c, const Param* p, std::size_t transition) const {
     const AnimTransition& t = m_transitions[transition];
     if (!p) {
         warnOnce(fmt::format("transition '{}' -> '{}' tests unknown parameter '{}'; it never fires", t.from, t.to,
@@ -303,14 +306,36 @@ bool StateMachine::exitTimeReached(const AnimTransition& t, double prevNorm, dou
     return std::floor(norm - e) > std::floor(prevNorm - e);  // passed e in some loop this frame
 }
 
+void StateMachine::resolveTransitions() {
+    if (m_resolved.size() == m_transitions.size() && m_resolvedStates == m_states.size() &&
+        m_resolvedParams == m_params.size()) {
+        return;
+    }
+    m_resolved.assign(m_transitions.size(), Resolved{});
+    for (std::size_t i = 0; i < m_transitions.size(); ++i) {
+        const AnimTransition& t = m_transitions[i];
+        Resolved& r = m_resolved[i];
+        r.from = t.from == kAnyState ? kFromAny : stateIndex(t.from);
+        r.to = stateIndex(t.to);
+        for (const AnimCondition& c : t.conditions) {
+            const Param* p = findParam(c.parameter);
+            r.params.push_back(p ? static_cast<int>(p - m_params.data()) : -1);
+        }
+    }
+    m_resolvedStates = m_states.size();
+    m_resolvedParams = m_params.size();
+}
+
 const AnimTransition* StateMachine::pickTransition(double prevNorm, double norm) {
-    const std::string& current = currentState();
+    // Every frame of every animated member comes through here: indices, not name comparisons.
+    resolveTransitions();
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < m_transitions.size(); ++i) {
             const AnimTransition& t = m_transitions[i];
-            const bool any = t.from == kAnyState;
-            if (pass == 0 ? !any : (any || t.from != current)) continue;
-            const int to = stateIndex(t.to);
+            const Resolved& r = m_resolved[i];
+            const bool any = r.from == kFromAny;
+            if (pass == 0 ? !any : (any || m_current < 0 || r.from != m_current)) continue;
+            const int to = r.to;
             if (to < 0) {
                 warnOnce(fmt::format("transition '{}' -> '{}' leads to no state; it never fires", t.from, t.to));
                 continue;
@@ -318,8 +343,9 @@ const AnimTransition* StateMachine::pickTransition(double prevNorm, double norm)
             if (any && to == m_current && !t.canTransitionToSelf) continue;
             if (!exitTimeReached(t, prevNorm, norm)) continue;
             bool holds = true;
-            for (const AnimCondition& c : t.conditions) {
-                if (!conditionHolds(c, i)) {
+            for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+                const int p = r.params[k];
+                if (!conditionHolds(t.conditions[k], p >= 0 ? &m_params[static_cast<std::size_t>(p)] : nullptr, i)) {
                     holds = false;
                     break;
                 }

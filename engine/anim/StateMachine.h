@@ -140,6 +140,10 @@ private:
     const Param* findParam(std::string_view name) const;
     void addParam(const std::string& name, AnimParamType type, float f, int i, bool b);
     bool conditionHolds(const AnimCondition& c, std::size_t transition) const;
+    bool conditionHolds(const AnimCondition& c, const Param* p, std::size_t transition) const;
+    // The names of every transition turned into indices, redone when states, parameters or
+    // transitions were added (they are only ever added or replaced in place).
+    void resolveTransitions();
     bool exitTimeReached(const AnimTransition& t, double prevNorm, double norm) const;
     const AnimTransition* pickTransition(double prevNorm, double norm);
     void enter(int state, float fadeSeconds, float normalizedOffset);
@@ -158,6 +162,15 @@ private:
     int m_nextKey = 0;                       // mixer track ids, one per entry into a state
     bool m_dirty = true;                     // pose at the next tick even at dt 0 (first frame, play)
     mutable std::set<std::string> m_warned;  // log each bad name once
+    struct Resolved {
+        int from = -1;            // state index; kFromAny for any state, -1 for no such state
+        int to = -1;              // state index, -1 for no such state
+        std::vector<int> params;  // per condition: parameter index, -1 for none of that name
+    };
+    static constexpr int kFromAny = -2;
+    std::vector<Resolved> m_resolved;
+    std::size_t m_resolvedStates = 0;
+    std::size_t m_resolvedParams = 0;
     PoseMixer m_mixer;
 };
 

@@ -252,6 +252,25 @@ TEST_F(StateMachineTest, BadParameterUseIsLoggedOnceAndIgnored) {
     EXPECT_TRUE(cap.contains("no state 'Nowhere'"));
 }
 
+// A transition may name a state or a parameter that is declared only later (after the machine has
+// run): it never fires before, and fires as soon as both exist.
+TEST_F(StateMachineTest, TransitionToAStateOrParameterDeclaredLaterFiresOnceBothExist) {
+    engine::LogCapture cap;
+    StateMachine* sm = threeStates(dino);
+    sm->addTransition(
+        {.from = "Idle", .to = "Late", .conditions = {AnimCondition::trigger("go")}, .fadeDuration = 0.0f});
+    engine.runFrame(0.1f);
+    sm->addTrigger("go");
+    sm->setTrigger("go");
+    engine.runFrame(0.1f);
+    EXPECT_EQ(sm->currentState(), "Idle");  // no state 'Late' yet
+    EXPECT_TRUE(cap.contains("leads to no state"));
+    sm->addState("Late", hold("Late", 4.0f));
+    engine.runFrame(0.1f);
+    EXPECT_EQ(sm->currentState(), "Late");
+    EXPECT_FLOAT_EQ(leg->transform().localPosition().x, 4.0f);
+}
+
 // Drives the machine the way the console does: through the fields and operations it declares.
 class ConsoleLike : public engine::NullFieldVisitor {
 public:
