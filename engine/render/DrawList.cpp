@@ -92,8 +92,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
 
         const Material& mat = mr->m_material;
         const auto index = static_cast<std::uint32_t>(m_gathered.size());
-        const float flags =
-            (mat.unlit ? 1.0f : 0.0f) + (mat.fog ? 0.0f : 2.0f) + (radius > kFogPerPixelRadius ? 4.0f : 0.0f);
+        const float flags = (mat.unlit ? 1.0f : 0.0f) + (mat.fog ? 0.0f : 2.0f);
         m_gathered.push_back({mr->m_world, mat.color, glm::vec4(mat.emissive, flags)});
         ++stats.meshInstances;
         const glm::vec3& half = mr->m_worldHalfSize;

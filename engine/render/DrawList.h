@@ -29,7 +29,7 @@ struct RenderStats;
 struct DrawInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    glm::vec4 emissive{0.0f};  // rgb emissive, w = flags (1 unlit, 2 no fog, 4 fog per pixel)
+    glm::vec4 emissive{0.0f};  // rgb emissive, w = flags (1 unlit, 2 no fog)
 };
 
 // Consecutive instances drawn with one mesh.
@@ -69,9 +69,6 @@ class DrawListBuilder {
 public:
     // Bounding-sphere radius on screen, in pixels, below which a renderer is not drawn.
     static constexpr float kMinPixels = 1.0f;
-    // Bounding-sphere radius in metres above which fog is worked out per pixel rather than per
-    // vertex (over a smaller object it changes too little to tell).
-    static constexpr float kFogPerPixelRadius = 20.0f;
 
     // Gathers `view`'s list from the grid's candidates (the grid is up to date for this frame).
     void build(const DrawView& view, const RenderGrid& grid, const RenderSettings& settings, DrawList& out,
