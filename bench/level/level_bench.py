@@ -66,6 +66,8 @@ def load_script(level):
         "wait 6",
         "framestats until Ingame_BK 1",
         "framestats from Loading",
+        # Every frame since the reset with its scene: the loading page's longest and the level's first.
+        "framestats slow 0",
     ]
 
 
@@ -148,8 +150,11 @@ def measure_peak(args, label, lines, headless, data_dir):
     print(f"{label:<12} {mode:<18} peak memory {statistics.median(peaks) / 1024:7.1f} MB")
 
 
+FRAME = re.compile(r"^frame (\d+) (\S+) ([\d.]+) ms")
+
+
 def measure_load(args, level, headless, data_dir):
-    menu, play, worst = [], [], []
+    menu, play, worst, loading, first = [], [], [], [], []
     for _ in range(args.runs):
         out = run(args.binary, load_script(level), headless, args.cores, args.window, data_dir)
         numbers = [line for line in out if re.fullmatch(r"[\d.]+", line.strip())]
@@ -159,9 +164,13 @@ def measure_load(args, level, headless, data_dir):
         menu.append(float(numbers[0]))
         play.append(float(numbers[1]))
         worst.append(s["max"])
+        frames = [(m[2], float(m[3])) for m in (FRAME.match(line) for line in out) if m]
+        loading.append(max((ms for scene, ms in frames if scene == "Loading"), default=0.0))
+        first.append(next((ms for scene, ms in frames if scene == "Ingame_BK"), 0.0))
     mode = "headless" if headless else "window"
     print(f"level {level:<6} {mode:<18} launch->menu {statistics.median(menu):6.3f} s  PLAY->playable "
-          f"{statistics.median(play):6.3f} s  longest frame from the loading page {statistics.median(worst):8.1f} ms")
+          f"{statistics.median(play):6.3f} s  longest frame from the loading page {statistics.median(worst):8.1f} ms"
+          f"  (longest loading frame {statistics.median(loading):6.1f} ms, level's first {statistics.median(first):6.1f} ms)")
 
 
 def common_args(doc, levels, cores):
