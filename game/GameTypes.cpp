@@ -76,17 +76,8 @@
 #include "game/world/rotateComponent.h"
 #include "game/world/rotator.h"
 
-namespace {
-
-template <class T>
-void reflectSingleton(engine::FieldVisitor& v, const char* name, T* instance) {
-    engine::Ref<T> ref(instance);
-    v.field(name, ref);
-}
-
-}  // namespace
-
 void registerGameStatics() {
+    using engine::reflectSingleton;
     using engine::TypeRegistry;
     registerFrontendStatics();
     TypeRegistry::registerStatics("DinoCollider", &DinoCollider::reflectStatics);

@@ -101,6 +101,14 @@ public:
 // Statics of a type that the console can reach as `Type.field`; registered once per type.
 using StaticsReflector = void (*)(FieldVisitor&);
 
+// A type's static instance pointer (`mee`, `myScript`, ...) among its statics, shown as a
+// reference to the object; read only, since a set would change only the copy made here.
+template <class T>
+void reflectSingleton(FieldVisitor& v, const char* name, T* instance) {
+    Ref<T> ref(instance);
+    v.field(name, ref);
+}
+
 class TypeRegistry {
 public:
     // Records a component type's console name (ENGINE_COMPONENT does it at start-up); true.

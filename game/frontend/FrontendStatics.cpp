@@ -8,17 +8,8 @@
 #include "game/frontend/UpgardePage.h"
 #include "game/frontend/Upgrade_Scroll.h"
 
-namespace {
-
-template <class T>
-void reflectSingleton(engine::FieldVisitor& v, const char* name, T* instance) {
-    engine::Ref<T> ref(instance);
-    v.field(name, ref);
-}
-
-}  // namespace
-
 void registerFrontendStatics() {
+    using engine::reflectSingleton;
     using engine::TypeRegistry;
     TypeRegistry::registerStatics("LevelSelectionPage", [](engine::FieldVisitor& v) {
         LevelSelectionPage::reflectStatics(v);
