@@ -25,10 +25,16 @@ endif()
 
 # dino_navcache_levels(OUT SCRIPT...): the caches (city01, ...) of the levels the scripts play:
 # each "CurrentThemeLevelC N" they set (clamped to 1-15 as the game clamps it), and level 1 when
-# one starts at the menu (a fresh data folder plays level 1 first).
+# one starts at the menu (a fresh data folder plays level 1 first). A script with the line
+# "# navcache: none" starts without any, and with whatever an earlier run of it left there removed:
+# it is about the game building and writing the cache itself.
 function(dino_navcache_levels out)
   set(levels "")
   foreach(script ${ARGN})
+    file(STRINGS ${script} optout REGEX "^# navcache: none")
+    if(optout)
+      continue()
+    endif()
     file(STRINGS ${script} lines REGEX "CurrentThemeLevelC +-?[0-9]+|^load Menu")
     foreach(line ${lines})
       if(line MATCHES "CurrentThemeLevelC +(-?[0-9]+)")
@@ -62,6 +68,13 @@ function(dino_navcache)
     list(APPEND fixtures navcache_${cache})
   endforeach()
   string(REPLACE ";" "," joined "${levels}")
-  set(DINO_NAVCACHE_ARGS "-DNAVCACHE_DIR=${DINO_NAVCACHE_SEED}" "-DNAVCACHE=${joined}" PARENT_SCOPE)
+  set(args "-DNAVCACHE_DIR=${DINO_NAVCACHE_SEED}" "-DNAVCACHE=${joined}")
+  foreach(script ${ARGN})
+    file(STRINGS ${script} optout REGEX "^# navcache: none")
+    if(optout)
+      list(APPEND args "-DNAVCACHE_CLEAR=1")
+    endif()
+  endforeach()
+  set(DINO_NAVCACHE_ARGS "${args}" PARENT_SCOPE)
   set(DINO_NAVCACHE_FIXTURES "${fixtures}" PARENT_SCOPE)
 endfunction()
