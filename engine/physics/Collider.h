@@ -80,6 +80,10 @@ private:
     glm::vec3 m_builtLocalPos{0.0f};  // pose in the body's frame when m_inCompound
     glm::quat m_builtLocalRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint64_t m_syncedVersion = 0;  // Transform::version() the simulation last saw
+    // The own object's exact bounds (with Bullet's contact margin) as last pushed, world metres: the
+    // broadphase holds a wider box around a moving static, and wakes go by these.
+    glm::vec3 m_boundsMin{0.0f};
+    glm::vec3 m_boundsMax{0.0f};
 };
 
 }  // namespace engine

@@ -30,6 +30,20 @@ constexpr float kStayDistance = 0.04f;
 // a level's battle has about 30 pairs near contact at a time.
 constexpr int kManifoldPool = 512;
 constexpr int kAlgorithmPool = 512;
+// A static collider that code moves (walkers, traffic, an animated part) gets a broadphase box this
+// much wider on every side than its bounds (metres), and the box is pushed again only once the
+// bounds leave it: a walker re-files itself in the broadphase every 0.25 s instead of every step.
+// The box is only a filter: contacts still come from the exact shapes at their current pose.
+constexpr float kMovingStaticMargin = 0.5f;
+
+// An object's exact bounds as Bullet files them: the shape's box at its pose, grown by the
+// contact threshold (what btCollisionWorld::updateSingleAabb pushes).
+void exactBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi) {
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+}
 
 // Bullet damping (fraction of velocity lost per second) that matches a per-step factor of
 // 1 / (1 + drag x dt).
@@ -367,12 +381,16 @@ void PhysicsWorld::rebuildOwnObject(Collider& c) {
     c.m_builtScale = scale;
     c.m_builtTrigger = c.m_isTrigger;
     c.m_syncedVersion = t.version();
-    if (!c.m_isTrigger) wakeAround(*c.m_object);
+    btVector3 lo, hi;
+    exactBounds(*c.m_object, lo, hi);
+    c.m_boundsMin = toGlm(lo);
+    c.m_boundsMax = toGlm(hi);
+    if (!c.m_isTrigger) wakeBodiesIn(lo, hi);
 }
 
 void PhysicsWorld::removeOwnObject(Collider& c) {
     if (c.m_object) {
-        if (!c.m_builtTrigger) wakeAround(*c.m_object);
+        if (!c.m_builtTrigger && !m_destroying) wakeBodiesIn(toBt(c.m_boundsMin), toBt(c.m_boundsMax));
         m_world->removeCollisionObject(c.m_object.get());
     }
     c.m_object.reset();
@@ -404,21 +422,21 @@ void PhysicsWorld::wakeAround(btCollisionObject& object) {
     wakeBodiesIn(handle->m_aabbMin, handle->m_aabbMax);
 }
 
-void PhysicsWorld::wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax) {
-    if (m_destroying || !object.getBroadphaseHandle()) return;
-    const btBroadphaseProxy* handle = object.getBroadphaseHandle();
-    btVector3 lo = handle->m_aabbMin, hi = handle->m_aabbMax;
-    lo.setMin(alsoMin);
-    hi.setMax(alsoMax);
+void PhysicsWorld::wakeAround(const btVector3& oldMin, const btVector3& oldMax, const btVector3& newMin,
+                              const btVector3& newMax) {
+    if (m_destroying) return;
+    btVector3 lo = newMin, hi = newMax;
+    lo.setMin(oldMin);
+    hi.setMax(oldMax);
     // A small step: one query over both boxes. A jump (a teleport): each box on its own, so the
     // bodies in between are left asleep.
-    const btVector3 grown = (hi - lo) - (handle->m_aabbMax - handle->m_aabbMin);
+    const btVector3 grown = (hi - lo) - (newMax - newMin);
     if (grown.x() < 1.0f && grown.y() < 1.0f && grown.z() < 1.0f) {
         wakeBodiesIn(lo, hi);
         return;
     }
-    wakeBodiesIn(alsoMin, alsoMax);
-    wakeBodiesIn(handle->m_aabbMin, handle->m_aabbMax);
+    wakeBodiesIn(oldMin, oldMax);
+    wakeBodiesIn(newMin, newMax);
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& rb) {
@@ -596,18 +614,26 @@ void PhysicsWorld::syncTransforms() {
             continue;
         }
         if (c->m_object) {
-            // Wake what rested on it at the old place and what it lands on at the new one: one
-            // broadphase query over both boxes (a street of walkers moves hundreds of these a frame).
-            btVector3 oldMin(0, 0, 0), oldMax(0, 0, 0);
-            const bool wake = !c->m_isTrigger && c->m_object->getBroadphaseHandle();
-            if (wake) {
-                oldMin = c->m_object->getBroadphaseHandle()->m_aabbMin;
-                oldMax = c->m_object->getBroadphaseHandle()->m_aabbMax;
-            }
             const glm::quat rot = t.rotation();
             c->m_object->setWorldTransform(btTransform(toBt(rot), toBt(t.position() + rot * (c->m_center * scale))));
-            m_world->updateSingleAabb(c->m_object.get());
-            if (wake) wakeAround(*c->m_object, oldMin, oldMax);
+            btVector3 lo, hi;
+            exactBounds(*c->m_object, lo, hi);
+            const btVector3 oldMin = toBt(c->m_boundsMin);
+            const btVector3 oldMax = toBt(c->m_boundsMax);
+            c->m_boundsMin = toGlm(lo);
+            c->m_boundsMax = toGlm(hi);
+            btBroadphaseProxy* handle = c->m_object->getBroadphaseHandle();
+            if (!handle) continue;
+            const bool inside = lo.x() >= handle->m_aabbMin.x() && lo.y() >= handle->m_aabbMin.y() &&
+                                lo.z() >= handle->m_aabbMin.z() && hi.x() <= handle->m_aabbMax.x() &&
+                                hi.y() <= handle->m_aabbMax.y() && hi.z() <= handle->m_aabbMax.z();
+            if (!inside) {
+                const btVector3 margin(kMovingStaticMargin, kMovingStaticMargin, kMovingStaticMargin);
+                m_broadphase->setAabb(handle, lo - margin, hi + margin, m_dispatcher.get());
+            }
+            // Wake what rested on it at the old place and what it lands on at the new one (a street
+            // of walkers moves hundreds of these a frame).
+            if (!c->m_isTrigger) wakeAround(oldMin, oldMax, lo, hi);
         } else if (c->m_inCompound && c->m_body && &c->gameObject() != &c->m_body->gameObject()) {
             // A child collider moved relative to its body (code or animation): reshape the body.
             const Transform& bt = c->m_body->transform();

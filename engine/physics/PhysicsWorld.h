@@ -154,8 +154,8 @@ private:
     // Wakes the dynamic bodies whose broadphase boxes overlap the box (something under or on them changed).
     void wakeBodiesIn(const btVector3& lo, const btVector3& hi);
     void wakeAround(btCollisionObject& object);
-    // The same over the object's box and another (where it stood before it moved).
-    void wakeAround(btCollisionObject& object, const btVector3& alsoMin, const btVector3& alsoMax);
+    // The same for a collider that moved from the old box to the new one.
+    void wakeAround(const btVector3& oldMin, const btVector3& oldMax, const btVector3& newMin, const btVector3& newMax);
     static bool pairLess(const PairRecord& x, const PairRecord& y);
 
     // Up to this many bodies a wake tests each body itself; beyond, it asks the broadphase tree.

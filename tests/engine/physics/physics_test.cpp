@@ -707,6 +707,48 @@ TEST_F(PhysicsTest, MovedStaticColliderIsMetAtItsNewPlace) {
     EXPECT_LT(crate->transform().position().y, -1.0f);
 }
 
+// A static collider walked in small steps (a pedestrian, a car) keeps a wider box in the
+// broadphase; what it meets must still be decided by its exact shape at its current place.
+TEST_F(PhysicsTest, StaticColliderWalkedInSmallStepsMeetsWhatItsShapeReaches) {
+    GameObject* zone = box("Zone", {3.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    zone->getComponent<BoxCollider>()->setIsTrigger(true);
+    Recorder* zoneLog = zone->addComponent<Recorder>();
+    GameObject* walker = box("Walker", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    GameObject* ground = floor();
+    ground->transform().setPosition({0.0f, -0.5f, 30.0f});  // out of the way of the walk
+    GameObject* crate = box("Crate", {0.0f, 0.5f, 30.0f}, glm::vec3(1.0f), 1.0f);
+    steps(100);  // the crate settled and asleep
+    const float crateX = crate->transform().position().x;
+
+    // 2 m/s in 0.02 s steps: the faces meet when the walker's centre reaches x = 2, part past 4.
+    int enteredAt = -1;
+    int exitedAt = -1;
+    for (int i = 1; i <= 250; ++i) {
+        walker->transform().setPosition({0.04f * static_cast<float>(i), 0.0f, 0.0f});
+        steps(1);
+        if (enteredAt < 0 && zoneLog->triggerEnters == 1) enteredAt = i;
+        if (exitedAt < 0 && zoneLog->triggerExits == 1) exitedAt = i;
+    }
+    EXPECT_NEAR(enteredAt, 50, 1);
+    EXPECT_NEAR(exitedAt, 100, 2);
+    EXPECT_EQ(zoneLog->triggerEnters, 1);
+
+    // Rays see the shape where it is now, not anywhere in its wider box.
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({10.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_EQ(hit.gameObject, walker);
+    EXPECT_FALSE(world().raycast({10.7f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_FALSE(world().raycast({9.3f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+
+    // Walked slowly into the sleeping crate: the crate wakes and is pushed aside.
+    walker->transform().setPosition({-3.0f, 0.5f, 30.0f});
+    for (int i = 1; i <= 60; ++i) {
+        walker->transform().setPosition({-3.0f + 0.04f * static_cast<float>(i), 0.5f, 30.0f});
+        steps(1);
+    }
+    EXPECT_GT(crate->transform().position().x, crateX + 0.2f);
+}
+
 TEST_F(PhysicsTest, CodeMovingATransformCarriesItsBodyAndKeepsItsVelocity) {
     // The dinosaur walks by moving its transform while its body jumps and falls.
     GameObject* dino = box("Dino", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 100.0f);
