@@ -66,6 +66,9 @@ void Transform::markSubtreeDirty() {
 }
 
 std::uint64_t Transform::version() const {
+    // Clean: nothing up the chain changed since the world pose was worked out (a change marks
+    // the whole subtree dirty).
+    if (!m_dirty) return m_worldVersion;
     std::uint64_t v = m_version;
     for (const Transform* p = m_parent; p; p = p->m_parent) v = std::max(v, p->m_version);
     return v;
@@ -94,7 +97,18 @@ const glm::mat4& Transform::localToWorld() const {
     if (m_dirty) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                           glm::scale(glm::mat4(1.0f), m_localScale);
-        m_world = m_parent ? m_parent->localToWorld() * local : local;
+        if (m_parent) {
+            m_world = m_parent->localToWorld() * local;
+            // The same products rotation() and lossyScale() always formed up the chain.
+            m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+            m_worldScale = m_parent->m_worldScale * m_localScale;
+            m_worldVersion = std::max(m_version, m_parent->m_worldVersion);
+        } else {
+            m_world = local;
+            m_worldRotation = m_localRotation;
+            m_worldScale = m_localScale;
+            m_worldVersion = m_version;
+        }
         m_dirty = false;
     }
     return m_world;
@@ -103,10 +117,16 @@ const glm::mat4& Transform::localToWorld() const {
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    if (m_dirty) localToWorld();
+    return m_worldRotation;
 }
 
-glm::vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+glm::vec3 Transform::lossyScale() const {
+    if (!m_parent) return m_localScale;
+    if (m_dirty) localToWorld();
+    return m_worldScale;
+}
 
 void Transform::setPosition(const glm::vec3& p) {
     if (m_parent) {

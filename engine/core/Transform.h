@@ -109,6 +109,10 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
+    // World rotation, scale and change stamp, worked out with m_world (valid while !m_dirty).
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
+    mutable std::uint64_t m_worldVersion = 1;
     mutable bool m_dirty = true;
     std::uint64_t m_version = 1;  // change stamp of this transform's own last change
     TransformWatcher* m_watcher = nullptr;

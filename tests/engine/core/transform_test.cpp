@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace engine {
 namespace {
 
@@ -115,6 +117,74 @@ TEST(TransformTest, VersionGrowsWithEveryChangeUpTheChain) {
     other->transform().setPosition({0.0f, 1.0f, 5.0f});
     EXPECT_TRUE(changed());
     expectVec(t.position(), {0.0f, 1.0f, 5.0f});
+}
+
+// The world rotation and scale are kept with the world matrix: every change up the chain must
+// reach a child that was read (and so cached) before it.
+TEST(TransformTest, WorldRotationAndScaleFollowEveryChangeUpTheChain) {
+    Engine engine;
+    GameObject* root = GameObject::create("Root");
+    GameObject* mid = GameObject::create("Mid", root);
+    GameObject* leaf = GameObject::create("Leaf", mid);
+    GameObject* other = GameObject::create("Other");
+    leaf->transform().setLocalEulerAngles({0.0f, 10.0f, 0.0f});
+    other->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    other->transform().setLocalScale({1.0f, 5.0f, 1.0f});
+    Transform& t = leaf->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 euler;  // the leaf's world rotation after it, degrees
+        glm::vec3 scale;  // the leaf's world scale after it
+    };
+    const Step steps[] = {
+        {"root turned",
+         [&] {
+             root->transform().setLocalEulerAngles({0.0f, 30.0f, 0.0f});
+         },
+         {0.0f, 40.0f, 0.0f},
+         {1.0f, 1.0f, 1.0f}},
+        {"mid turned and scaled",
+         [&] {
+             mid->transform().setLocalEulerAngles({0.0f, 20.0f, 0.0f});
+             mid->transform().setLocalScale({2.0f, 2.0f, 2.0f});
+         },
+         {0.0f, 60.0f, 0.0f},
+         {2.0f, 2.0f, 2.0f}},
+        // The mid read first: the root's change must still pass through it to the leaf.
+        {"root turned after the mid was read",
+         [&] {
+             (void)mid->transform().rotation();
+             root->transform().setRotation(Transform::fromEuler({0.0f, 100.0f, 0.0f}));
+         },
+         {0.0f, 130.0f, 0.0f},
+         {2.0f, 2.0f, 2.0f}},
+        {"root scaled twice without a read",
+         [&] {
+             root->transform().setLocalScale({3.0f, 3.0f, 3.0f});
+             root->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+         },
+         {0.0f, 130.0f, 0.0f},
+         {1.0f, 1.0f, 1.0f}},
+        {"moved under another parent",
+         [&] { leaf->transform().setParent(&other->transform(), false); },
+         {0.0f, 100.0f, 0.0f},
+         {1.0f, 5.0f, 1.0f}},
+        {"old parent turned",
+         [&] {
+             root->transform().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+         },
+         {0.0f, 100.0f, 0.0f},
+         {1.0f, 5.0f, 1.0f}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const glm::quat want = Transform::fromEuler(step.euler);
+        EXPECT_NEAR(std::abs(glm::dot(t.rotation(), want)), 1.0f, 1e-5f);
+        expectVec(t.lossyScale(), step.scale);
+        expectVec(t.forward(), want * glm::vec3(0.0f, 0.0f, 1.0f));
+    }
 }
 
 }  // namespace
