@@ -94,11 +94,11 @@ void AudioDevice::endOfFrame(float unscaledDeltaSeconds) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_backend == AudioBackend::Null && m_mixer.voiceCount() > 0) {
         m_nullCarry += static_cast<double>(std::max(0.0f, unscaledDeltaSeconds)) * m_mixer.outputRate();
+        // Nobody hears it: the voices only move on.
         constexpr int kChunk = 1024;
-        m_scratch.resize(2 * kChunk);
         while (m_nullCarry >= 1.0) {
             const int frames = static_cast<int>(std::min<double>(kChunk, m_nullCarry));
-            m_mixer.mix(m_scratch.data(), frames);
+            m_mixer.advance(frames);
             m_nullCarry -= frames;
         }
     } else if (m_mixer.voiceCount() == 0) {

@@ -64,7 +64,6 @@ private:
     SDL_AudioDeviceID m_device = 0;
     bool m_sdlAudioInit = false;
     double m_nullCarry = 0.0;  // fractional frames owed to the null back end
-    std::vector<float> m_scratch;
     HookId m_hook = 0;
 };
 

@@ -97,6 +97,27 @@ void AudioMixer::mix(float* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void AudioMixer::advance(int frames) {
+    if (m_paused || frames <= 0) return;
+    for (Voice& v : m_voices) {
+        if (v.finished || v.params.paused) continue;
+        const AudioClip& clip = *v.clip;
+        const double length = static_cast<double>(clip.frameCount());
+        const double step = static_cast<double>(clip.sampleRate()) / m_outputRate * std::max(0.0f, v.params.pitch);
+        // Frame by frame as mix() steps, so a voice ends on the same frame either way.
+        for (int i = 0; i < frames; ++i) {
+            v.position += step;
+            if (v.position >= length) {
+                if (!v.params.loop) {
+                    v.finished = true;
+                    break;
+                }
+                v.position = std::fmod(v.position, length);
+            }
+        }
+    }
+}
+
 void AudioMixer::reap() {
     m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.finished; }),
                    m_voices.end());

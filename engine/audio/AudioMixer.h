@@ -45,6 +45,9 @@ public:
     // Fills `frames` stereo frames (2 x frames floats) with the sum of the voices, clamped to -1..1,
     // and advances them. Finished voices are only marked; reap() frees them (on the game thread).
     void mix(float* out, int frames);
+    // Advances the voices by `frames` output frames exactly as mix() would, without summing any
+    // samples (the null device: positions and endings without the sound).
+    void advance(int frames);
     // Drops finished voices.
     void reap();
 

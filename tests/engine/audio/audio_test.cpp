@@ -111,6 +111,47 @@ TEST(AudioMixer, PitchAndRateDecideWhenAVoiceEnds) {
     }
 }
 
+// The null device only advances its voices: each must stand where mixing would have left it and
+// end on the same frame.
+TEST(AudioMixer, AdvancingMovesVoicesAsMixingDoes) {
+    struct Case {
+        const char* what;
+        int clipRate;
+        int clipFrames;
+        VoiceParams params;
+    };
+    VoiceParams looped;
+    looped.loop = true;
+    looped.pitch = 1.37f;
+    VoiceParams fast;
+    fast.pitch = 2.0f;
+    VoiceParams paused;
+    paused.paused = true;
+    VoiceParams muted;
+    muted.muted = true;
+    const Case cases[] = {
+        {"plain, ends", 44100, 5000, VoiceParams{}}, {"looped at an odd pitch", 22050, 777, looped},
+        {"an octave up, ends", 48000, 3001, fast},   {"paused", 48000, 100, paused},
+        {"muted, ends", 32000, 4000, muted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioMixer mixed(48000);
+        AudioMixer advanced(48000);
+        const auto clip = std::make_shared<AudioClip>("x", c.clipRate, 1,
+                                                      std::vector<float>(static_cast<std::size_t>(c.clipFrames), 0.1f));
+        const VoiceId a = mixed.play(clip, c.params);
+        const VoiceId b = advanced.play(clip, c.params);
+        std::vector<float> out(2 * 1024);
+        for (const int chunk : {800, 801, 1024, 1, 1024, 1024, 1024, 1024}) {
+            mixed.mix(out.data(), chunk);
+            advanced.advance(chunk);
+            ASSERT_EQ(mixed.isActive(a), advanced.isActive(b));
+            ASSERT_EQ(mixed.positionSeconds(a), advanced.positionSeconds(b));
+        }
+    }
+}
+
 TEST(AudioMixer, LoopingStereoVoiceWrapsAndKeepsItsChannels) {
     AudioMixer mixer(48000);
     std::vector<float> lr;
