@@ -140,6 +140,7 @@ private:
     std::uint64_t m_writtenVersion = 0;    // Transform::version() after our last write
     glm::vec3 m_writtenPosition{0.0f};
     bool m_placeWarned = false;
+    bool m_far = false;  // beyond NavMesh::kAvoidanceRadius of the detail centre (no avoidance pushed)
 };
 
 }  // namespace engine

@@ -492,7 +492,7 @@ dtCrowdAgentParams NavMesh::crowdParams(const NavAgent& agent, float maxSpeed) c
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (s.avoidanceQuality > 0) {
+    if (s.avoidanceQuality > 0 && !agent.m_far) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 1, 4) - 1);
     }
@@ -547,12 +547,34 @@ bool NavMesh::reseat(NavAgent& agent, const glm::vec3& position) {
     return index >= 0;
 }
 
+void NavMesh::setDetailCentre(const glm::vec3& centre) {
+    m_centre = centre;
+    m_centreFrame = Time::frameCount();
+    m_hasCentre = true;
+}
+
+bool NavMesh::avoidsLess(const NavAgent& agent) const { return agent.m_far && agent.m_crowdIndex >= 0; }
+
 void NavMesh::updateAgents(float dt) {
     if (!m_crowd) return;
+    const bool byDistance = m_hasCentre && Time::frameCount() - m_centreFrame <= 1;
+    const float radius2 = kAvoidanceRadius * kAvoidanceRadius;
     for (std::size_t i = 0; i < m_agents.size(); ++i) {
         NavAgent* a = m_agents[i];
         if (a->m_crowdIndex < 0 && !tryJoin(*a)) continue;
         a->syncToCrowd(*this);
+        if (a->m_crowdIndex < 0) continue;
+        bool far = false;
+        if (byDistance) {
+            const float* p = m_crowd->getAgent(a->m_crowdIndex)->npos;
+            const float dx = p[0] - m_centre.x;
+            const float dz = p[2] - m_centre.z;
+            far = dx * dx + dz * dz > radius2;
+        }
+        if (far != a->m_far) {
+            a->m_far = far;
+            if (a->settings().avoidanceQuality > 0) a->pushParams(*this, a->m_pushedMaxSpeed);
+        }
     }
     if (dt > 0.0f) {
         const int steps = std::min(8, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));

@@ -187,6 +187,15 @@ public:
     void setPlacementExtents(const glm::vec3& halfExtents);
     const glm::vec3& placementExtents() const { return m_placementExtents; }
 
+    // Where the player's eye is (the dinosaur), given every frame: agents further than
+    // kAvoidanceRadius from it steer without sampling obstacle avoidance (their separation and
+    // their paths still keep them apart), which is most of a crowd's cost. Without a centre given
+    // this frame or the last, every agent avoids as its settings ask.
+    static constexpr float kAvoidanceRadius = 50.0f;  // metres, on the ground plane
+    void setDetailCentre(const glm::vec3& centre);
+    // Whether the agent currently steers without avoidance for being far from the centre.
+    bool avoidsLess(const NavAgent& agent) const;
+
     // Runs the crowd for dt seconds of game time and writes agents back to their transforms.
     // The engine calls it once per frame (Update hook) with Time::deltaTime().
     void updateAgents(float dt);
@@ -238,6 +247,9 @@ private:
     int m_maxAgents = 256;
     float m_maxAgentRadius = 2.0f;  // metres; larger agents are clamped to it
     glm::vec3 m_placementExtents{4.0f, 8.0f, 4.0f};
+    glm::vec3 m_centre{0.0f};
+    std::uint64_t m_centreFrame = 0;  // Time::frameCount() when the centre was given
+    bool m_hasCentre = false;
     std::uint64_t m_hook = 0;
 };
 

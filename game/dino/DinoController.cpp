@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/Store.h"
@@ -143,6 +144,8 @@ void DinoController::walkBackward() {
 void DinoController::update() {
     // The city's people, animals and troops far from the dinosaur are posed less often.
     engine::Engine::get().service<engine::AnimationSystem>().setDetailCentre(transform().position());
+    // Crowd agents far from it steer without sampling obstacle avoidance.
+    if (auto* nav = engine::Engine::get().findService<engine::NavMesh>()) nav->setDetailCentre(transform().position());
     if (GameTimerHandler::myScript && GameTimerHandler::myScript->Is_LevelFail) return;
     const float dt = engine::Time::deltaTime();
     MoveDir = transform().right() * MoveSpeed;

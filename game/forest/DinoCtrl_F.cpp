@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/FocusNav.h"
 
@@ -46,6 +47,8 @@ bool DinoCtrl_F::anythingHeld(float V, float H) const {
 void DinoCtrl_F::update() {
     // Herds far from the dinosaur are posed less often.
     engine::Engine::get().service<engine::AnimationSystem>().setDetailCentre(transform().position());
+    // Crowd agents far from it steer without sampling obstacle avoidance.
+    if (auto* nav = engine::Engine::get().findService<engine::NavMesh>()) nav->setDetailCentre(transform().position());
     const float dt = engine::Time::deltaTime();
     // While a page or pop-up is open (pause, the fail pop-up, the level's end) the arrows, the
     // gamepad's stick, Space and A work the page, not the dinosaur behind it.

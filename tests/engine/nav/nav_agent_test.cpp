@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include "DetourCrowd.h"
+
 #include <cmath>
 
 using namespace engine;
@@ -251,6 +253,60 @@ TEST(NavAgentAvoid, CrossingAgentsKeepApart) {
         EXPECT_LT(flatDistance(a->transform().position(), c.aTo), 0.3f);
         EXPECT_LT(flatDistance(b->transform().position(), c.bTo), 0.3f);
     }
+}
+
+// Far from the player's eye an agent drops its obstacle-avoidance sampling (the costly part of a
+// crowd) and takes it up again as the centre comes near; it still walks its path either way.
+TEST(NavAgentAvoid, AgentsFarFromTheDetailCentreSteerWithoutAvoidance) {
+    Engine engine;
+    NavBuildInput in;
+    in.walkableBoxes.push_back(ground(160.0f));
+    NavMesh& mesh = engine.service<NavMesh>();
+    ASSERT_TRUE(mesh.build(in));
+    NavAgent* nearby = spawnAgent("Near", {0.0f, 0.0f, 0.0f});
+    NavAgent* distant = spawnAgent("Far", {70.0f, 0.0f, 0.0f});
+    NavAgent* plain = spawnAgent("Plain", {70.0f, 0.0f, 10.0f});
+    nearby->setAvoidanceQuality(2);
+    distant->setAvoidanceQuality(2);
+    plain->setAvoidanceQuality(0);
+    distant->setDestination({70.0f, 0.0f, -10.0f});
+    const auto avoids = [&](NavAgent* a) {
+        return (mesh.crowd()->getAgent(a->crowdIndex())->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+    };
+    const auto framesWithCentre = [&](glm::vec3 centre, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            mesh.setDetailCentre(centre);
+            engine.runFrame(1.0f / 60.0f);
+        }
+    };
+    struct Step {
+        const char* what;
+        bool giveCentre;
+        glm::vec3 centre;
+        bool nearAvoids, farAvoids;
+    };
+    const Step steps[] = {
+        {"no centre: all avoid", false, {}, true, true},
+        {"centre at the first", true, {0.0f, 0.0f, 0.0f}, true, false},
+        {"centre moved to the second", true, {60.0f, 0.0f, 0.0f}, false, true},
+        {"centre no longer given", false, {}, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.giveCentre) {
+            framesWithCentre(step.centre, 30);
+        } else {
+            run(engine, 0.5f);
+        }
+        EXPECT_EQ(avoids(nearby), step.nearAvoids);
+        EXPECT_EQ(avoids(distant), step.farAvoids);
+        EXPECT_EQ(mesh.avoidsLess(*distant), !step.farAvoids);
+        EXPECT_FALSE(avoids(plain));  // asked for none, near or far
+    }
+    // Far again for the rest of its walk: it arrives all the same.
+    framesWithCentre({0.0f, 0.0f, 0.0f}, 60 * 10);
+    EXPECT_TRUE(mesh.avoidsLess(*distant));
+    EXPECT_LT(flatDistance(distant->transform().position(), {70.0f, 0.0f, -10.0f}), 0.6f);
 }
 
 TEST(NavAgentDestination, OffMeshGoalsFailOrClampWithALogLine) {
