@@ -21,10 +21,23 @@ float wrapDegrees(float d) {
 
 glm::quat Transform::fromEuler(const glm::vec3& deg) {
     const glm::vec3 r = glm::radians(deg);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
-    return qy * qx * qz;
+    // An axis at 0 degrees is the identity: skipped (most animated parts swing about one axis).
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    bool any = false;
+    if (r.y != 0.0f) {
+        q = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
+        any = true;
+    }
+    if (r.x != 0.0f) {
+        const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
+        q = any ? q * qx : qx;
+        any = true;
+    }
+    if (r.z != 0.0f) {
+        const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
+        q = any ? q * qz : qz;
+    }
+    return q;
 }
 
 glm::vec3 Transform::toEuler(const glm::quat& q) {
@@ -50,7 +63,9 @@ std::uint64_t g_changeStamp = 1;
 
 void Transform::markDirty() {
     m_version = ++g_changeStamp;
-    markSubtreeDirty();
+    // Already dirty: so is its whole subtree, and its watcher was told (a pose animated every
+    // frame that nobody reads touches no child).
+    if (!m_dirty) markSubtreeDirty();
 }
 
 void Transform::markSubtreeDirty() {

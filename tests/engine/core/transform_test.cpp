@@ -33,6 +33,23 @@ TEST(TransformTest, EulerRoundTripsAndAxes) {
     expectVec(Transform::toEuler(Transform::fromEuler({0, -90, 0})), {0, 270, 0}, 1e-2f);
 }
 
+// Z first, then X, then Y, whichever of the three are zero (a zero axis is skipped).
+TEST(TransformTest, FromEulerAppliesRollThenPitchThenYaw) {
+    const glm::vec3 cases[] = {{0, 0, 0},   {25, 0, 0},   {0, -40, 0},   {0, 0, 70},    {25, -40, 0},
+                               {25, 0, 70}, {0, -40, 70}, {25, -40, 70}, {-0.0f, 0, 0}, {400, 0, -720}};
+    for (const glm::vec3& deg : cases) {
+        SCOPED_TRACE(testing::Message() << deg.x << " " << deg.y << " " << deg.z);
+        const glm::vec3 r = glm::radians(deg);
+        const glm::quat want = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat got = Transform::fromEuler(deg);
+        EXPECT_NEAR(got.w, want.w, 1e-6f);
+        EXPECT_NEAR(got.x, want.x, 1e-6f);
+        EXPECT_NEAR(got.y, want.y, 1e-6f);
+        EXPECT_NEAR(got.z, want.z, 1e-6f);
+    }
+}
+
 TEST(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
     Engine engine;
     GameObject* parent = GameObject::create("P");
