@@ -144,13 +144,14 @@ void main() {
 }
 )";
 
-// The last pass of a frame drawn at a reduced render scale: the 3D picture stretched over the
-// window with the 2D picture (premultiplied by its coverage) over it, in one go. The vertex
-// shader makes one triangle that covers the window.
+// The last passes of a frame drawn at a reduced render scale: the 3D picture stretched over the
+// window, then the 2D picture (premultiplied by its coverage) blended over it in the cells where
+// it has pixels; or, when it has pixels nearly everywhere, both in one pass. The vertex shader
+// makes two triangles that cover the viewport.
 const char* const kComposeVertex = R"(
 out vec2 vUv;
 void main() {
-    // Two triangles over the window: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    // Two triangles over the viewport: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
     const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
     vec2 p = corners[gl_VertexID];
     vUv = p;
@@ -158,19 +159,36 @@ void main() {
 }
 )";
 
+// The 3D picture with the 2D picture over it.
 const char* const kComposeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uLayer;
-uniform int uHasLayer;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    if (uHasLayer != 0) {
-        vec4 l = texture(uLayer, vUv);
-        c = l.rgb + c * (1.0 - l.a);
-    }
-    oColor = vec4(c, 1.0);
+    vec4 l = texture(uLayer, vUv);
+    oColor = vec4(l.rgb + texture(uScene, vUv).rgb * (1.0 - l.a), 1.0);
+}
+)";
+
+// A picture laid in opaque (the window's alpha stays 1 whatever the 3D view's alpha holds).
+const char* const kOpaqueCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uTexture, vUv).rgb, 1.0);
+}
+)";
+
+// The 2D picture's rectangles, in the 2D vertex layout (pixels, y down), blended one over
+// one-minus-alpha.
+const char* const kLayerCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv);
 }
 )";
 
@@ -234,6 +252,70 @@ constexpr std::uint32_t kFlushTriangles = 8000;
 // Degrees a camera with a kept picture may turn before the picture is drawn anew.
 constexpr float kKeptTurnDegrees = 2.0f;
 
+// The share of the window the 2D picture's cover may take before one pass that reads both
+// pictures everywhere is cheaper than the stretched view plus a blend over the cover (in
+// llvmpipe, per window pixel: ~5.5 ns for both pictures in one pass, ~2.5 ns to stretch the
+// view, ~4.3 ns to blend the 2D picture).
+constexpr float kComposeAboveShare = 0.7f;
+
+// Side of the cells, in drawable pixels, in which the 2D picture's cover is worked out: small
+// enough that a HUD's round buttons and lines of text leave most of the window out, large enough
+// that the rectangles stay few.
+constexpr int kCoverCell = 16;
+
+// The rectangles of the `drawable`-sized grid's cells that a visible triangle of `vertices`
+// (2D layout, pixels, y down) may touch, by its bounding box: each cell row's runs as two
+// triangles, with the coordinates of a bottom-up picture of the drawable's size.
+void coverOf(const std::vector<Vertex2D>& vertices, const glm::ivec2& drawable, std::vector<Vertex2D>& out) {
+    out.clear();
+    const int cols = (drawable.x + kCoverCell - 1) / kCoverCell;
+    const int rows = (drawable.y + kCoverCell - 1) / kCoverCell;
+    if (cols <= 0 || rows <= 0) return;
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    const glm::vec2 size(drawable);
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        const Vertex2D& a = vertices[i];
+        const Vertex2D& b = vertices[i + 1];
+        const Vertex2D& c = vertices[i + 2];
+        // A triangle without alpha at any corner leaves the picture as it is.
+        if (!(a.color.w > 0.0f || b.color.w > 0.0f || c.color.w > 0.0f)) continue;
+        const glm::vec2 lo = glm::min(a.position, glm::min(b.position, c.position));
+        const glm::vec2 hi = glm::max(a.position, glm::max(b.position, c.position));
+        // Off the window (or not a number): nothing to lay in.
+        if (!(hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= size.x && lo.y <= size.y)) continue;
+        const int x0 = std::clamp(static_cast<int>(std::floor(lo.x)) / kCoverCell, 0, cols - 1);
+        const int y0 = std::clamp(static_cast<int>(std::floor(lo.y)) / kCoverCell, 0, rows - 1);
+        const int x1 = std::clamp(static_cast<int>(std::floor(std::min(hi.x, size.x))) / kCoverCell, 0, cols - 1);
+        const int y1 = std::clamp(static_cast<int>(std::floor(std::min(hi.y, size.y))) / kCoverCell, 0, rows - 1);
+        for (int y = y0; y <= y1; ++y) {
+            std::fill_n(marked.begin() + static_cast<std::ptrdiff_t>(y * cols + x0), x1 - x0 + 1, std::uint8_t{1});
+        }
+    }
+    const auto corner = [&](int x, int y) {
+        const glm::vec2 p(static_cast<float>(std::min(x, drawable.x)), static_cast<float>(std::min(y, drawable.y)));
+        Vertex2D v;
+        v.position = p;
+        v.uv = glm::vec2(p.x / size.x, 1.0f - p.y / size.y);
+        return v;
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols;) {
+            if (!marked[static_cast<std::size_t>(y * cols + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < cols && marked[static_cast<std::size_t>(y * cols + end)]) ++end;
+            const Vertex2D tl = corner(x * kCoverCell, y * kCoverCell);
+            const Vertex2D tr = corner(end * kCoverCell, y * kCoverCell);
+            const Vertex2D bl = corner(x * kCoverCell, (y + 1) * kCoverCell);
+            const Vertex2D br = corner(end * kCoverCell, (y + 1) * kCoverCell);
+            out.insert(out.end(), {tl, tr, br, tl, br, bl});
+            x = end;
+        }
+    }
+}
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -284,7 +366,9 @@ struct GlBackend::Impl {
     std::vector<Batch2D> layerBatches;
     std::vector<std::pair<TextureId, std::uint32_t>> layerTextures;
     bool layerValid = false;
-    bool smoothUpscale = true;  // this frame's reduced picture is filtered when stretched, else pixels repeat
+    glm::ivec2 layerSize{0};      // the drawable it was drawn for
+    std::vector<Vertex2D> cover;  // coverOf the kept picture, as uploaded to coverVbo
+    bool smoothUpscale = true;    // this frame's reduced picture is filtered when stretched, else pixels repeat
     // Kept pictures of cameras that are redrawn every few frames.
     struct KeptView {
         Target target;
@@ -298,8 +382,16 @@ struct GlBackend::Impl {
         std::uint32_t mask = 0;
     };
     std::unordered_map<const Camera*, KeptView> kept;
-    GLuint composeProgram = 0;
-    GLint composeScene = -1, composeLayer = -1, composeHasLayer = -1;
+    GLuint opaqueCopyProgram = 0;  // a picture stretched over the viewport, opaque
+    GLuint layerCopyProgram = 0;   // rectangles of the 2D picture, blended
+    GLuint composeProgram = 0;     // both pictures in one pass
+    GLint opaqueCopyTexture = -1, layerCopyTexture = -1, layerCopyScreen = -1, composeScene = -1, composeLayer = -1;
+    // Where the 2D picture has pixels: rectangles (two triangles each, 2D layout, y down) of the
+    // cells of a coarse grid that some 2D triangle touches, made when the picture is redrawn.
+    GLuint coverVao = 0;
+    GLuint coverVbo = 0;
+    GLsizei coverVertices = 0;
+    float coverShare = 0.0f;      // of the window
     bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
     bool targetFailed = false;    // an offscreen picture could not be made (logged once)
     bool reportedNoScene = false;
@@ -346,8 +438,8 @@ struct GlBackend::Impl {
                   float heightPixels);
     static void releaseTarget(Target& target);
     void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
-    bool layerShows(const Draw2DQueue& queue) const;
-    void rememberLayer(const Draw2DQueue& queue);
+    bool layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
+    void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
     GLuint textureFor(TextureId id, Texture2D& tex, RenderStats& stats);
@@ -361,7 +453,11 @@ GlBackend::~GlBackend() {
     Impl::releaseTarget(m->scene);
     Impl::releaseTarget(m->layer);
     for (auto& [camera, view] : m->kept) Impl::releaseTarget(view.target);
+    if (m->opaqueCopyProgram) glDeleteProgram(m->opaqueCopyProgram);
+    if (m->layerCopyProgram) glDeleteProgram(m->layerCopyProgram);
     if (m->composeProgram) glDeleteProgram(m->composeProgram);
+    if (m->coverVao) glDeleteVertexArrays(1, &m->coverVao);
+    if (m->coverVbo) glDeleteBuffers(1, &m->coverVbo);
     for (auto& [id, gm] : m->meshes) {
         glDeleteVertexArrays(1, &gm.vao);
         glDeleteBuffers(1, &gm.vbo);
@@ -383,11 +479,18 @@ bool GlBackend::init() {
     m->litProgram = linkProgram(kLitVertex, kLitFragment);
     m->billboardProgram = linkProgram(kBillboardVertex, kBillboardFragment);
     m->program2D = linkProgram(k2DVertex, k2DFragment);
+    m->opaqueCopyProgram = linkProgram(kComposeVertex, kOpaqueCopyFragment);
+    m->layerCopyProgram = linkProgram(k2DVertex, kLayerCopyFragment);
     m->composeProgram = linkProgram(kComposeVertex, kComposeFragment);
-    if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->composeProgram) return false;
+    if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->opaqueCopyProgram || !m->layerCopyProgram ||
+        !m->composeProgram) {
+        return false;
+    }
     m->composeScene = glGetUniformLocation(m->composeProgram, "uScene");
     m->composeLayer = glGetUniformLocation(m->composeProgram, "uLayer");
-    m->composeHasLayer = glGetUniformLocation(m->composeProgram, "uHasLayer");
+    m->opaqueCopyTexture = glGetUniformLocation(m->opaqueCopyProgram, "uTexture");
+    m->layerCopyTexture = glGetUniformLocation(m->layerCopyProgram, "uTexture");
+    m->layerCopyScreen = glGetUniformLocation(m->layerCopyProgram, "uScreen");
 
     auto& l = m->lit;
     l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
@@ -434,6 +537,15 @@ bool GlBackend::init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                           reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glGenVertexArrays(1, &m->coverVao);
+    glGenBuffers(1, &m->coverVbo);
+    glBindVertexArray(m->coverVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->coverVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -604,8 +716,9 @@ void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-bool GlBackend::Impl::layerShows(const Draw2DQueue& queue) const {
-    if (!layerValid || layerVertices.size() != queue.vertices.size() || layerBatches.size() != queue.batches.size()) {
+bool GlBackend::Impl::layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const {
+    if (!layerValid || layerSize != drawable || layerVertices.size() != queue.vertices.size() ||
+        layerBatches.size() != queue.batches.size()) {
         return false;
     }
     for (std::size_t i = 0; i < layerBatches.size(); ++i) {
@@ -620,8 +733,20 @@ bool GlBackend::Impl::layerShows(const Draw2DQueue& queue) const {
     return std::memcmp(layerVertices.data(), queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D)) == 0;
 }
 
-void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue) {
+void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable) {
     layerVertices = queue.vertices;
+    layerSize = drawable;
+    coverOf(queue.vertices, drawable, cover);
+    coverVertices = static_cast<GLsizei>(cover.size());
+    double area = 0.0;
+    for (std::size_t i = 0; i + 5 < cover.size(); i += 6) {
+        area += static_cast<double>(cover[i + 1].position.x - cover[i].position.x) *
+                static_cast<double>(cover[i + 5].position.y - cover[i].position.y);
+    }
+    coverShare = static_cast<float>(area / std::max(1.0, static_cast<double>(drawable.x) * drawable.y));
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover.size() * sizeof(Vertex2D)), cover.data(),
+                 GL_STATIC_DRAW);
     layerBatches = queue.batches;
     layerTextures.clear();
     for (const Batch2D& b : queue.batches) {
@@ -659,42 +784,64 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         return;
     }
     // A reduced 3D view: the 2D drawing goes into a picture of its own, kept while the queue stays
-    // the same (as it mostly does from frame to frame), and one pass stretches the 3D view and lays
-    // the 2D picture over it. In software GL this costs less than stretching the view alone and
-    // far less than blending the 2D drawing over it again each frame: a picture without depth
-    // takes the rasteriser's fast path for the UI's rectangles.
+    // the same (as it mostly does from frame to frame). The view is stretched over the window, and
+    // the 2D picture is blended over it only in the cells where it has pixels (a HUD leaves most
+    // of the window clear); a page that covers nearly the whole window is laid in with the view
+    // in one pass instead. Software GL pays for every window pixel each pass touches; blending
+    // the 2D drawing itself over the view each frame would cost far more, and a picture without
+    // depth takes the fast path for the UI's rectangles when it is redrawn.
     const GLint filter = m->smoothUpscale ? GL_LINEAR : GL_NEAREST;
     const bool has2D = !queue.vertices.empty();
     const bool layerReady = has2D && !m->targetFailed && m->ensureTarget(m->layer, drawable, false);
-    if (layerReady && !m->layerShows(queue)) {
+    if (layerReady && !m->layerShows(queue, drawable)) {
         glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, drawable.x, drawable.y);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         m->drawQueue(queue, drawable, stats);
-        m->rememberLayer(queue);
+        m->rememberLayer(queue, drawable);
     } else if (layerReady) {
         for (const Batch2D& batch : queue.batches) stats.triangles2D += static_cast<int>(batch.count / 3);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glViewport(0, 0, drawable.x, drawable.y);
-    glUseProgram(m->composeProgram);
-    glUniform1i(m->composeScene, 0);
-    glUniform1i(m->composeLayer, 1);
-    glUniform1i(m->composeHasLayer, layerReady ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, layerReady ? m->layer.color : m->whiteTexture);
+    const bool onePass = layerReady && m->coverShare > kComposeAboveShare;
+    if (onePass) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m->layer.color);
+    }
     glActiveTexture(GL_TEXTURE0);
+    glUseProgram(onePass ? m->composeProgram : m->opaqueCopyProgram);
+    if (onePass) {
+        glUniform1i(m->composeScene, 0);
+        glUniform1i(m->composeLayer, 1);
+    } else {
+        glUniform1i(m->opaqueCopyTexture, 0);
+    }
     glBindTexture(GL_TEXTURE_2D, m->scene.color);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(m->vao2D);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats.drawCalls;
+    if (layerReady && !onePass && m->coverVertices > 0) {
+        // The 2D picture is premultiplied: its colour plus the view's times one minus its alpha.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(m->layerCopyProgram);
+        glUniform1i(m->layerCopyTexture, 0);
+        glUniform2f(m->layerCopyScreen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+        glBindTexture(GL_TEXTURE_2D, m->layer.color);
+        glBindVertexArray(m->coverVao);
+        glDrawArrays(GL_TRIANGLES, 0, m->coverVertices);
+        ++stats.drawCalls;
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     // No picture for the 2D drawing could be made: it goes straight over the stretched view.
@@ -797,12 +944,9 @@ bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderS
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(composeProgram);
-    glUniform1i(composeScene, 0);
-    glUniform1i(composeLayer, 1);
-    glUniform1i(composeHasLayer, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(opaqueCopyProgram);
+    glUniform1i(opaqueCopyTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, k.target.color);
     glBindVertexArray(vao2D);

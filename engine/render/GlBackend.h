@@ -29,8 +29,8 @@ public:
     void forgetCamera(const Camera* camera);
     // Ends the frame's drawing with the 2D queue over everything, in submission order. A full-size
     // 3D picture is copied into the window and the 2D drawing goes over it; a reduced one is
-    // stretched over the window in the same pass that lays the 2D drawing over it, the 2D drawing
-    // then being kept as a picture of its own, redrawn when the queue changes.
+    // stretched over the window and the 2D drawing, kept as a picture of its own (redrawn when the
+    // queue changes), is laid over it where it has pixels.
     void finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
     PixelImage readPixels(const glm::ivec2& drawable);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -243,4 +244,77 @@ TEST_F(RenderTest, TwoDPictureOverAReducedViewMatchesDirectDrawingAndFollowsTheQ
     queuePage(second);
     const engine::PixelImage repainted = renderer.capture();
     EXPECT_TRUE(colorNear(repainted.at(210, 150), glm::vec3(1.0f, 0.0f, 0.0f) * 0.8f + glm::vec3(kUiColor) * 0.2f, 2));
+}
+
+TEST_F(RenderTest, SmallTwoDPiecesOverAReducedViewMatchDirectDrawingWhereverTheyLie) {
+    // A HUD leaves most of the window clear, and the reduced view's 2D picture is laid in only
+    // where it has pixels: pieces at the window's corners and edges, across and on the borders of
+    // the cells it is laid in by, thin, slanted or under a clear overlay must all show as drawn.
+    openWindow(320, 200);
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    Renderer& renderer = Renderer::get();
+    using engine::Draw2D;
+    using engine::Vertex2D;
+    const glm::vec4 green(0.1f, 0.9f, 0.2f, 1.0f);
+    // Corners off pixel centres: a pixel centre on an edge may fall to either side of it.
+    const auto slanted = [](const glm::vec2& at, const glm::vec4& color) {
+        const Vertex2D tri[3] = {{at, {0.0f, 0.0f}, color},
+                                 {at + glm::vec2(29.3f, 7.1f), {0.0f, 0.0f}, color},
+                                 {at + glm::vec2(8.7f, 22.6f), {0.0f, 0.0f}, color}};
+        Draw2D::submitTriangles(tri, 3, 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+    };
+    const Case cases[] = {
+        {"corners",
+         [&] {
+             Draw2D::submitQuad({0.0f, 0.0f}, {5.0f, 5.0f}, kUiColor);
+             Draw2D::submitQuad({315.0f, 0.0f}, {320.0f, 5.0f}, green);
+             Draw2D::submitQuad({0.0f, 195.0f}, {5.0f, 200.0f}, green);
+             Draw2D::submitQuad({315.0f, 195.0f}, {320.0f, 200.0f}, kUiColor);
+         }},
+        {"cell borders",
+         [&] {
+             Draw2D::submitQuad({15.0f, 15.0f}, {17.0f, 17.0f}, kUiColor);
+             Draw2D::submitQuad({32.0f, 48.0f}, {48.0f, 64.0f}, green);
+             Draw2D::submitQuad({63.5f, 100.0f}, {64.5f, 180.0f}, kUiColor);  // a hairline
+             Draw2D::submitQuad({100.0f, 127.0f}, {300.0f, 129.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
+         }},
+        {"slanted and partly off the window",
+         [&] {
+             slanted({150.0f, 60.0f}, green);
+             slanted({305.0f, 185.0f}, kUiColor);
+             Draw2D::submitQuad({-20.0f, 80.0f}, {6.0f, 90.0f}, kUiColor);
+         }},
+        {"under a clear overlay",
+         [&] {
+             Draw2D::submitQuad({0.0f, 0.0f}, {320.0f, 200.0f}, {1.0f, 0.0f, 0.0f, 0.0f});
+             Draw2D::submitQuad({200.0f, 20.0f}, {260.0f, 50.0f}, green);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.setRenderScale(1.0f);
+        engine->runFrame(0.0f);
+        c.queue();
+        const engine::PixelImage direct = renderer.capture();
+        renderer.setRenderScale(0.5f);
+        engine->runFrame(0.0f);
+        c.queue();
+        const engine::PixelImage composed = renderer.capture();
+        ASSERT_EQ(direct.rgba.size(), composed.rgba.size());
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+            const int d = std::abs(direct.rgba[i] - composed.rgba[i]);
+            if (d > worst) {
+                worst = d;
+                worstAt = i / 4;
+            }
+        }
+        EXPECT_LE(worst, 2) << "at pixel " << worstAt % 320 << "," << worstAt / 320;
+    }
 }
