@@ -55,7 +55,9 @@ void Scene::finishBuilding() {
     std::vector<GameObject*> all;
     all.reserve(m_objects.size());
     for (const auto& o : m_objects) all.push_back(o.get());
+    m_waking = true;
     resumeLifecycleOf(all);
+    m_waking = false;
 }
 
 void Scene::resumeLifecycle(const std::vector<GameObject*>& created) {

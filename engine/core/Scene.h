@@ -25,6 +25,9 @@ public:
     bool isBuilding() const { return m_building; }
     // Whether lifecycle calls happen right now (live, not building, not inside an instantiate).
     bool runsLifecycle() const { return m_live && !m_building && m_suspended == 0; }
+    // True while finishBuilding wakes what the build made: an onEnable can tell an object that
+    // arrives with its scene (built in place, not moved since) from one made in play.
+    bool isWaking() const { return m_waking; }
 
     // A new root object.
     GameObject* createObject(const std::string& name);
@@ -66,6 +69,7 @@ private:
     int m_buildIndex;
     bool m_live;
     bool m_building = false;
+    bool m_waking = false;           // finishBuilding is running the wake-up calls
     bool m_hasDestroyed = false;     // a destroy is waiting for its onDisable/onDestroy
     bool m_needsCompaction = false;  // destroyed objects or components are still in the lists
     int m_suspended = 0;

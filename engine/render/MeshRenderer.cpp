@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 
@@ -105,7 +106,7 @@ void MeshRenderer::transformChanged() {
     m_watchedBy->noteChanged(this);
 }
 
-void MeshRenderer::onEnable() { Renderer::get().addMeshRenderer(this); }
+void MeshRenderer::onEnable() { Renderer::get().addMeshRenderer(this, gameObject().scene().isWaking()); }
 
 void MeshRenderer::onDisable() {
     if (Renderer* r = Renderer::find()) r->removeMeshRenderer(this);

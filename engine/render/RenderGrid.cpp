@@ -29,10 +29,15 @@ RenderGrid::~RenderGrid() {
     }
 }
 
-void RenderGrid::add(MeshRenderer* renderer) {
+void RenderGrid::add(MeshRenderer* renderer, bool still) {
     if (renderer->m_gridSlot >= 0) return;
     renderer->m_stillFrames = 0;
-    addMoving(renderer);
+    if (still) {
+        renderer->refresh();  // its bounds (and a clean world matrix, so a move tells the watcher)
+        settle(renderer);
+    } else {
+        addMoving(renderer);
+    }
 }
 
 void RenderGrid::remove(MeshRenderer* renderer) {

@@ -28,8 +28,11 @@ public:
     RenderGrid(const RenderGrid&) = delete;
     RenderGrid& operator=(const RenderGrid&) = delete;
 
-    // A renderer joins (in the moving list) or leaves.
-    void add(MeshRenderer* renderer);
+    // A renderer joins (in the moving list) or leaves. `still`: it arrives with its scene's
+    // wake-up, where the build put it, and settles into its cell at once instead of after
+    // kSettleFrames (a city's thousands would otherwise fill the moving list that every camera
+    // looks through for the level's first frames); if it moves after all, its watcher tells.
+    void add(MeshRenderer* renderer, bool still = false);
     void remove(MeshRenderer* renderer);
     // Brings every renderer's cached pose and bounds up to date; changed ones leave their cells,
     // still ones settle. A settled renderer is looked at only when its transform says it may

@@ -421,11 +421,11 @@ void Renderer::removeLineRenderer(LineRenderer* line) { removeKeepingOrder(m_lin
 void Renderer::addEmitter(ParticleEmitter* emitter) { addUnique(m_emitters, emitter); }
 void Renderer::removeEmitter(ParticleEmitter* emitter) { removeKeepingOrder(m_emitters, emitter); }
 
-void Renderer::addMeshRenderer(MeshRenderer* renderer) {
+void Renderer::addMeshRenderer(MeshRenderer* renderer, bool still) {
     if (renderer->m_listIndex >= 0) return;
     renderer->m_listIndex = static_cast<int>(m_meshRenderers.size());
     m_meshRenderers.push_back(renderer);
-    m_grid.add(renderer);
+    m_grid.add(renderer, still);
 }
 
 void Renderer::removeMeshRenderer(MeshRenderer* renderer) {

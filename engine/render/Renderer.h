@@ -142,7 +142,8 @@ public:
     void addLight(Light* light);
     void removeLight(Light* light);
     const std::vector<Light*>& lights() const { return m_lights; }
-    void addMeshRenderer(MeshRenderer* renderer);
+    // `still`: it arrives with its scene's wake-up (RenderGrid::add).
+    void addMeshRenderer(MeshRenderer* renderer, bool still = false);
     void removeMeshRenderer(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& meshRenderers() const { return m_meshRenderers; }
     // The mesh renderers by place, as the cameras look them up.

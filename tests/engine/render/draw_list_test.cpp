@@ -321,3 +321,36 @@ TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
         engine->runFrame(0.0f);
     }
 }
+
+// A scene's own renderers settle into the grid as the scene wakes (a city's thousands would
+// otherwise wait in the list every camera looks through); moving one afterwards still shows it
+// where it went, and a renderer made in play waits in the moving list as before.
+TEST_F(RenderTest, RenderersBuiltWithTheSceneSettleAsItWakes) {
+    openWindow();
+    const glm::vec3 inView(0.0f, 0.0f, 20.0f);
+    const glm::vec3 farAway(500.0f, 0.0f, -400.0f);
+    Camera* cam = nullptr;
+    MeshRenderer* mover = nullptr;
+    GameObject* carrier = nullptr;
+    loadScene([&](engine::Scene&) {
+        cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (int i = 0; i < 5; ++i)
+            addShape(Mesh::box(), {-200.0f + 80.0f * i, 0.0f, 300.0f}, glm::vec3(2.0f), {0, 0, 1});
+        mover = addShape(Mesh::box(), farAway, glm::vec3(2.0f), {1.0f, 0.0f, 0.0f});
+        carrier = GameObject::create("Carrier");
+        addShape(Mesh::box(), farAway, glm::vec3(2.0f), {0.0f, 1.0f, 0.0f}, false, carrier);
+    });
+    EXPECT_EQ(Renderer::get().grid().movingCount(), 0u);
+    EXPECT_EQ(Renderer::get().grid().settledCount(), 7u);
+
+    mover->transform().setLocalPosition(inView + glm::vec3(-3.0f, 0.0f, 0.0f));
+    carrier->transform().setPosition(-farAway + inView + glm::vec3(3.0f, 0.0f, 0.0f));
+    const engine::PixelImage img = Renderer::get().capture();
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, inView + glm::vec3(-3.0f, 0.0f, -1.0f)), {1.0f, 0.0f, 0.0f}, 1));
+    EXPECT_TRUE(colorNear(pixelOf(img, *cam, inView + glm::vec3(3.0f, 0.0f, -1.0f)), {0.0f, 1.0f, 0.0f}, 1));
+    EXPECT_EQ(Renderer::get().grid().movingCount(), 2u) << "the moved ones left their cells";
+
+    addShape(Mesh::box(), inView, glm::vec3(2.0f), {1.0f, 1.0f, 0.0f});
+    engine->runFrame(1.0f / 60.0f);
+    EXPECT_EQ(Renderer::get().grid().movingCount(), 3u) << "one made in play waits before it settles";
+}
