@@ -486,6 +486,12 @@ bool GlBackend::init() {
         !m->composeProgram) {
         return false;
     }
+    // Every program is linked: the compiler's own tables (the built-in function library, a few
+    // MB in software GL) are not needed again. Core in GL ES 2.0+ and GL 4.1+ (or through
+    // ARB_ES2_compatibility); a context without it just keeps them.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+        glReleaseShaderCompiler();
+    }
     m->composeScene = glGetUniformLocation(m->composeProgram, "uScene");
     m->composeLayer = glGetUniformLocation(m->composeProgram, "uLayer");
     m->opaqueCopyTexture = glGetUniformLocation(m->opaqueCopyProgram, "uTexture");
