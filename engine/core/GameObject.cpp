@@ -26,7 +26,18 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
     return object;
 }
 
-void GameObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t g_layerStamp = 0;
+}  // namespace
+
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == m_layer) return;
+    m_layer = clamped;
+    ++g_layerStamp;
+}
+
+std::uint64_t GameObject::layerStamp() { return g_layerStamp; }
 
 GameObject* GameObject::child(std::size_t index) const {
     Transform* t = m_transform.child(index);

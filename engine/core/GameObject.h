@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Layer 0-31 (physics matrix, camera culling masks). Out-of-range values are clamped.
     int layer() const { return m_layer; }
     void setLayer(int layer);
+    // Grows whenever any object's layer changes (caches of layers look again).
+    static std::uint64_t layerStamp();
 
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }

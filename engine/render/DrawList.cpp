@@ -57,20 +57,20 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
     const auto planes = frustumPlanes(view.viewProjection);
     const glm::vec3 forwardAbs = glm::abs(view.forward);
 
-    grid.forEachCandidate(planes, [&](MeshRenderer* mr, bool wholly) {
-        const std::shared_ptr<const Mesh>& mesh = mr->m_mesh;
-        if (!mesh || mesh->indices().empty()) return;
-        const int layer = mr->gameObject().layer();
-        if (layer < 0 || layer >= 32 || ((view.cullingMask >> layer) & 1u) == 0) {
+    // Judged by the grid's copies of the bounds, layer and marks first: most candidates are turned
+    // away, and those are never reached into.
+    grid.forEachCandidate(planes, [&](const RenderGrid::Entry& e, bool wholly) {
+        if (!e.drawable) return;
+        if (((view.cullingMask >> e.layer) & 1u) == 0) {
             ++stats.culled;
             return;
         }
         // The grid brought the cached pose and bounds up to date this frame.
-        const glm::vec3& centre = mr->m_worldCenter;
-        const float radius = mr->m_worldRadius;
+        const glm::vec3& centre = e.centre;
+        const float radius = e.radius;
         const glm::vec3 toCentre = centre - view.position;
         const float distance = glm::length(toCentre);
-        const float limit = settings.layerCullDistances[static_cast<std::size_t>(layer)];
+        const float limit = settings.layerCullDistances[e.layer];
         if ((limit > 0.0f && distance - radius > limit) || (!wholly && !sphereVisible(planes, centre, radius))) {
             ++stats.culled;
             return;
@@ -82,10 +82,13 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             return;
         }
         // A detail goes while its whole is small on screen, a stand-in for details while it is not.
-        if (mr->m_detailScale > 0.0f && (pixelRadius * mr->m_detailScale < mr->m_detailPixels) != mr->m_standIn) {
+        if (e.detailScale > 0.0f && (pixelRadius * e.detailScale < e.detailPixels) != e.standIn) {
             ++stats.details;
             return;
         }
+        MeshRenderer* mr = e.renderer;
+        const std::shared_ptr<const Mesh>& mesh = mr->m_mesh;
+        if (!mesh || mesh->indices().empty()) return;
         // Small on screen: the cheaper stand-ins, as far down their chain as the size allows.
         const std::shared_ptr<const Mesh>* drawn = &mesh;
         while ((*drawn)->lowDetail() && pixelRadius < (*drawn)->lowDetailPixels()) drawn = &(*drawn)->lowDetail();

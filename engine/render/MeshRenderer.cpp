@@ -27,6 +27,7 @@ void MeshRenderer::setDetailOf(float wholeOverOwn, float wholePixels) {
     m_detailScale = valid ? wholeOverOwn : 0.0f;
     m_detailPixels = valid ? wholePixels : 0.0f;
     m_standIn = false;
+    transformChanged();  // the grid's copy of the marks follows
 }
 
 void MeshRenderer::setStandInOf(float wholeOverOwn, float wholePixels) {

@@ -1,5 +1,6 @@
 #include "engine/render/RenderGrid.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ RenderGrid::RenderGrid() : m_cells(1) {}
 
 RenderGrid::~RenderGrid() {
     for (Cell& cell : m_cells) {
-        for (MeshRenderer* r : cell.members) {
+        for (const Entry& e : cell.members) {
+            MeshRenderer* r = e.renderer;
             if (r->m_watchedBy != this) continue;
             r->transform().setWatcher(nullptr);
             r->m_watchedBy = nullptr;
@@ -53,17 +55,38 @@ void RenderGrid::remove(MeshRenderer* renderer) {
     }
 }
 
+void RenderGrid::capture(Entry& entry, MeshRenderer* renderer) {
+    capturePose(entry, renderer);
+    entry.layer = static_cast<std::uint8_t>(std::clamp(renderer->gameObject().layer(), 0, 31));
+}
+
+void RenderGrid::capturePose(Entry& entry, MeshRenderer* renderer) {
+    entry.renderer = renderer;
+    entry.centre = renderer->m_worldCenter;
+    entry.radius = renderer->m_worldRadius;
+    entry.detailScale = renderer->m_detailScale;
+    entry.detailPixels = renderer->m_detailPixels;
+    entry.standIn = renderer->m_standIn;
+    entry.drawable = renderer->m_mesh && !renderer->m_mesh->indices().empty();
+}
+
+void RenderGrid::refreshLayers() {
+    for (Cell& cell : m_cells) {
+        for (Entry& e : cell.members) e.layer = static_cast<std::uint8_t>(e.renderer->gameObject().layer());
+    }
+    for (Entry& e : m_moving) e.layer = static_cast<std::uint8_t>(e.renderer->gameObject().layer());
+}
+
 void RenderGrid::addMoving(MeshRenderer* renderer) {
     renderer->m_gridCell = -1;
     renderer->m_gridSlot = static_cast<int>(m_moving.size());
-    m_moving.push_back(renderer);
+    capture(m_moving.emplace_back(), renderer);
 }
 
 void RenderGrid::removeMoving(MeshRenderer* renderer) {
     const auto slot = static_cast<std::size_t>(renderer->m_gridSlot);
-    MeshRenderer* last = m_moving.back();
-    m_moving[slot] = last;
-    last->m_gridSlot = static_cast<int>(slot);
+    m_moving[slot] = m_moving.back();
+    m_moving[slot].renderer->m_gridSlot = static_cast<int>(slot);
     m_moving.pop_back();
     renderer->m_gridSlot = -1;
 }
@@ -88,7 +111,7 @@ void RenderGrid::settle(MeshRenderer* renderer) {
     }
     renderer->m_gridCell = index;
     renderer->m_gridSlot = static_cast<int>(cell.members.size());
-    cell.members.push_back(renderer);
+    capture(cell.members.emplace_back(), renderer);
     // Watched from now on, if its transform has no other watcher (else the sweep finds its moves).
     Transform& t = renderer->transform();
     if (!t.watcher()) {
@@ -102,9 +125,8 @@ void RenderGrid::settle(MeshRenderer* renderer) {
 void RenderGrid::unsettle(MeshRenderer* renderer) {
     Cell& cell = m_cells[static_cast<std::size_t>(renderer->m_gridCell)];
     const auto slot = static_cast<std::size_t>(renderer->m_gridSlot);
-    MeshRenderer* last = cell.members.back();
-    cell.members[slot] = last;
-    last->m_gridSlot = static_cast<int>(slot);
+    cell.members[slot] = cell.members.back();
+    cell.members[slot].renderer->m_gridSlot = static_cast<int>(slot);
     cell.members.pop_back();
     renderer->m_gridCell = -1;
     renderer->m_gridSlot = -1;
@@ -119,6 +141,10 @@ void RenderGrid::unsettle(MeshRenderer* renderer) {
 void RenderGrid::noteChanged(MeshRenderer* renderer) { m_changed.push_back(renderer); }
 
 void RenderGrid::update() {
+    if (const std::uint64_t layers = GameObject::layerStamp(); layers != m_layerStamp) {
+        m_layerStamp = layers;
+        refreshLayers();
+    }
     const auto moveOut = [this](MeshRenderer* r) {
         // Moved (or its mesh changed): out of the cell before any camera looks for it there.
         unsettle(r);
@@ -129,10 +155,11 @@ void RenderGrid::update() {
         m_framesToSweep = kSweepFrames;
         for (Cell& cell : m_cells) {
             for (std::size_t i = 0; i < cell.members.size();) {
-                MeshRenderer* r = cell.members[i];
+                MeshRenderer* r = cell.members[i].renderer;
                 if (r->refresh()) {
                     moveOut(r);
                 } else {
+                    capturePose(cell.members[i], r);  // a mesh or marks changed unannounced
                     ++i;
                 }
             }
@@ -140,18 +167,27 @@ void RenderGrid::update() {
     }
     for (MeshRenderer* r : m_changed) {
         r->m_changePending = false;
-        if (r->m_gridCell >= 0 && r->refresh()) moveOut(r);
+        if (r->m_gridCell < 0) continue;
+        if (r->refresh()) {
+            moveOut(r);
+        } else {
+            // Same pose, but its mesh or detail marks may be new.
+            capturePose(
+                m_cells[static_cast<std::size_t>(r->m_gridCell)].members[static_cast<std::size_t>(r->m_gridSlot)], r);
+        }
     }
     m_changed.clear();
     for (std::size_t i = 0; i < m_moving.size();) {
-        MeshRenderer* r = m_moving[i];
+        MeshRenderer* r = m_moving[i].renderer;
         if (r->refresh()) {
             r->m_stillFrames = 0;
+            capturePose(m_moving[i], r);
             ++i;
         } else if (++r->m_stillFrames >= kSettleFrames) {
             removeMoving(r);
             settle(r);
         } else {
+            capturePose(m_moving[i], r);  // its first pose, or marks set since
             ++i;
         }
     }

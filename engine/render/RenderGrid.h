@@ -18,6 +18,20 @@ class MeshRenderer;
 
 class RenderGrid {
 public:
+    // What a camera culls a renderer by, kept beside it in its cell (or the moving list) so that the
+    // many renderers a camera turns away are judged without reaching into each one: a copy of the
+    // renderer's cached bounds, layer and detail marks, brought up to date whenever those are.
+    struct Entry {
+        MeshRenderer* renderer = nullptr;
+        glm::vec3 centre{0.0f};  // world bounding sphere
+        float radius = 0.0f;
+        float detailScale = 0.0f;  // MeshRenderer::setDetailOf
+        float detailPixels = 0.0f;
+        std::uint8_t layer = 0;  // the object's layer, 0-31
+        bool standIn = false;
+        bool drawable = false;  // has a mesh with triangles
+    };
+
     static constexpr float kCellSize = 32.0f;  // metres along x and z
     static constexpr int kSettleFrames = 8;    // frames a pose stays the same before it settles
     static constexpr int kSweepFrames = 60;    // frames between looks at every settled renderer
@@ -42,7 +56,7 @@ public:
     // A settled renderer's transform or mesh changed: update() looks at it.
     void noteChanged(MeshRenderer* renderer);
 
-    // Calls visit(renderer, wholly) for every renderer that may lie in the frustum (planes with
+    // Calls visit(entry, wholly) for every renderer that may lie in the frustum (planes with
     // inward normals, as vec4(normal, offset)): those of the cells whose box meets it, and the
     // moving ones. `wholly`: the renderer's cell is wholly inside, its own test can be skipped.
     template <class Visit>
@@ -60,7 +74,7 @@ private:
     struct Cell {
         glm::vec3 lo{0.0f};  // box around the members' boxes (grows; reset when the cell empties)
         glm::vec3 hi{0.0f};
-        std::vector<MeshRenderer*> members;
+        std::vector<Entry> members;
         std::uint64_t changed = 0;  // stamp of the last renderer that came or went
     };
     enum class Side { Outside, Partly, Inside };
@@ -69,14 +83,21 @@ private:
     void unsettle(MeshRenderer* renderer);
     void addMoving(MeshRenderer* renderer);
     void removeMoving(MeshRenderer* renderer);
+    // The renderer's entry, copied from its cached bounds, layer and marks.
+    static void capture(Entry& entry, MeshRenderer* renderer);
+    // The same but for the layer, which only changes with GameObject::layerStamp().
+    static void capturePose(Entry& entry, MeshRenderer* renderer);
+    // Every entry's layer again (some object's layer changed).
+    void refreshLayers();
 
     std::vector<Cell> m_cells;                       // [0] holds the large renderers
     std::unordered_map<std::int64_t, int> m_cellOf;  // packed (x, z) cell coordinates -> index
-    std::vector<MeshRenderer*> m_moving;
+    std::vector<Entry> m_moving;
     std::vector<MeshRenderer*> m_changed;  // settled ones that may have moved since the last update
     int m_framesToSweep = 0;
     std::size_t m_settled = 0;
     std::uint64_t m_stamp = 0;
+    std::uint64_t m_layerStamp = 0;  // GameObject::layerStamp() the entries' layers were read at
 };
 
 template <class Visit>
@@ -85,9 +106,10 @@ void RenderGrid::forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&
         if (cell.members.empty()) continue;
         const Side side = classify(planes, cell);
         if (side == Side::Outside) continue;
-        for (MeshRenderer* r : cell.members) visit(r, side == Side::Inside);
+        const bool wholly = side == Side::Inside;
+        for (const Entry& e : cell.members) visit(e, wholly);
     }
-    for (MeshRenderer* r : m_moving) visit(r, false);
+    for (const Entry& e : m_moving) visit(e, false);
 }
 
 }  // namespace engine

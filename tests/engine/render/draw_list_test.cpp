@@ -263,6 +263,7 @@ TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
     };
     const glm::vec3 inView(0.0f, 0.0f, 20.0f);
     const glm::vec3 farAway(500.0f, 0.0f, -400.0f);
+    constexpr int kHiddenLayer = 7;  // left out by the camera
     const Case cases[] = {
         {"moved into view", farAway, [&](MeshRenderer& m, GameObject&) { m.transform().setLocalPosition(inView); },
          inView},
@@ -291,6 +292,15 @@ TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
              m.setMesh(Mesh::create(std::move(vertices), Mesh::box()->indices()));
          },
          {9.0f, 0.0f, 20.0f}},
+        // Layers and detail marks are kept beside the renderer in its cell: a change shows at once.
+        {"moved to a layer the camera leaves out",
+         inView,
+         [](MeshRenderer& m, GameObject&) { m.gameObject().setLayer(kHiddenLayer); },
+         {0.0f, 0.0f, -1.0f}},
+        {"made a detail of a whole too small to show",
+         inView,
+         [](MeshRenderer& m, GameObject&) { m.setDetailOf(1.0f, 1000.0f); },
+         {0.0f, 0.0f, -1.0f}},
         {"hidden and shown elsewhere", farAway,
          [&](MeshRenderer& m, GameObject&) {
              m.setEnabled(false);
@@ -302,6 +312,7 @@ TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        cam->setCullingMask(~(1u << kHiddenLayer));
         GameObject* parent = GameObject::create("Parent");
         parent->setTag(kShapeTag);
         MeshRenderer* box = addShape(Mesh::box(), c.start, glm::vec3(2.0f), {1.0f, 0.0f, 0.0f}, false, parent);
