@@ -71,7 +71,10 @@ void Transform::markDirty() {
 void Transform::markSubtreeDirty() {
     // A clean world matrix going stale is the change a watcher hears of; one already stale was
     // told when it went so.
-    if (!m_dirty && m_watcher) m_watcher->transformChanged();
+    if (!m_dirty) {
+        if (m_watcher) m_watcher->transformChanged();
+        if (m_secondWatcher) m_secondWatcher->transformChanged();
+    }
     m_dirty = true;
     // A dirty transform's subtree is dirty already: computing a world matrix cleans the
     // ancestors first, never a child before its parent.

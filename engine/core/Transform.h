@@ -94,6 +94,10 @@ public:
     // The one watcher of this transform (null: none). A watcher must clear itself before it goes.
     TransformWatcher* watcher() const { return m_watcher; }
     void setWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+    // A second slot with the same rules, for a system that must hear of changes where the first is
+    // taken (physics beside the renderer's grid).
+    TransformWatcher* secondWatcher() const { return m_secondWatcher; }
+    void setSecondWatcher(TransformWatcher* watcher) { m_secondWatcher = watcher; }
 
 private:
     friend class GameObject;
@@ -116,6 +120,7 @@ private:
     mutable bool m_dirty = true;
     std::uint64_t m_version = 1;  // change stamp of this transform's own last change
     TransformWatcher* m_watcher = nullptr;
+    TransformWatcher* m_secondWatcher = nullptr;
 };
 
 }  // namespace engine

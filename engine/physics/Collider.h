@@ -4,6 +4,7 @@
 // but follows its Transform when code moves it); with one it joins that body's compound shape.
 // Shapes follow the object's world scale (Transform::lossyScale).
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -21,7 +22,7 @@ class Rigidbody;
 class PhysicsWorld;
 struct PhysicsProxy;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
     Collider();
     // A copy takes the settings (trigger flag, centre, shape sizes), never the simulation objects.
@@ -61,6 +62,9 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
 
+    // The transform moved (or an ancestor did): the next sync looks at it.
+    void transformChanged() override { m_movePending = true; }
+
     bool m_isTrigger = false;
     glm::vec3 m_center{0.0f};
 
@@ -80,6 +84,10 @@ private:
     glm::vec3 m_builtLocalPos{0.0f};  // pose in the body's frame when m_inCompound
     glm::quat m_builtLocalRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint64_t m_syncedVersion = 0;  // Transform::version() the simulation last saw
+    // Holds its transform's second watcher slot, so a sync skips it until told of a move; a
+    // collider sharing its transform with another that holds the slot is looked at every sync.
+    bool m_watching = false;
+    bool m_movePending = false;  // told of a move since the last sync
     // The own object's exact bounds (with Bullet's contact margin) as last pushed, world metres: the
     // broadphase holds a wider box around a moving static, and wakes go by these.
     glm::vec3 m_boundsMin{0.0f};

@@ -131,6 +131,7 @@ PhysicsWorld::~PhysicsWorld() {
     m_destroying = true;
     for (Collider* c : m_colliders) {
         removeOwnObject(*c);
+        unwatch(*c);
         c->m_registered = false;
         c->m_body = nullptr;
         c->m_inCompound = false;
@@ -240,7 +241,23 @@ void PhysicsWorld::registerCollider(Collider& collider) {
     collider.m_body = nullptr;
     collider.m_inCompound = false;
     m_colliders.push_back(&collider);
+    watch(collider);
     m_structureDirty = true;
+}
+
+void PhysicsWorld::watch(Collider& collider) {
+    Transform& t = collider.transform();
+    collider.m_watching = !t.secondWatcher();
+    if (collider.m_watching) t.setSecondWatcher(&collider);
+    collider.m_movePending = true;
+}
+
+void PhysicsWorld::unwatch(Collider& collider) {
+    if (!collider.m_watching) return;
+    Transform& t = collider.transform();
+    if (t.secondWatcher() == &collider) t.setSecondWatcher(nullptr);
+    collider.m_watching = false;
+    collider.m_movePending = false;
 }
 
 void PhysicsWorld::unregisterCollider(Collider& collider) {
@@ -254,6 +271,7 @@ void PhysicsWorld::unregisterCollider(Collider& collider) {
     collider.m_inCompound = false;
     collider.m_body = nullptr;
     collider.m_registered = false;
+    unwatch(collider);
     auto it = std::find(m_colliders.begin(), m_colliders.end(), &collider);
     if (it != m_colliders.end()) {
         *it = m_colliders.back();
@@ -589,11 +607,63 @@ void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
 
 // ---- The step ----
 
+void PhysicsWorld::syncPose(Collider& collider) {
+    Collider* c = &collider;
+    const Transform& t = c->transform();
+    // Worked out now, so the transform's next move is told again.
+    t.localToWorld();
+    if (t.version() == c->m_syncedVersion) return;
+    c->m_syncedVersion = t.version();
+    const glm::vec3 scale = t.lossyScale();
+    if (scale != c->m_builtScale) {
+        c->m_needsRebuild = true;
+        m_structureDirty = true;
+        return;
+    }
+    if (c->m_object) {
+        const glm::quat rot = t.rotation();
+        c->m_object->setWorldTransform(btTransform(toBt(rot), toBt(t.position() + rot * (c->m_center * scale))));
+        btVector3 lo, hi;
+        exactBounds(*c->m_object, lo, hi);
+        const btVector3 oldMin = toBt(c->m_boundsMin);
+        const btVector3 oldMax = toBt(c->m_boundsMax);
+        c->m_boundsMin = toGlm(lo);
+        c->m_boundsMax = toGlm(hi);
+        btBroadphaseProxy* handle = c->m_object->getBroadphaseHandle();
+        if (!handle) return;
+        const bool inside = lo.x() >= handle->m_aabbMin.x() && lo.y() >= handle->m_aabbMin.y() &&
+                            lo.z() >= handle->m_aabbMin.z() && hi.x() <= handle->m_aabbMax.x() &&
+                            hi.y() <= handle->m_aabbMax.y() && hi.z() <= handle->m_aabbMax.z();
+        if (!inside) {
+            const btVector3 margin(kMovingStaticMargin, kMovingStaticMargin, kMovingStaticMargin);
+            m_broadphase->setAabb(handle, lo - margin, hi + margin, m_dispatcher.get());
+        }
+        // Wake what rested on it at the old place and what it lands on at the new one (a street
+        // of walkers moves hundreds of these a frame).
+        if (!c->m_isTrigger) wakeAround(oldMin, oldMax, lo, hi);
+    } else if (c->m_inCompound && c->m_body && &c->gameObject() != &c->m_body->gameObject()) {
+        // A child collider moved relative to its body (code or animation): reshape the body.
+        const Transform& bt = c->m_body->transform();
+        const glm::quat invRot = glm::inverse(bt.rotation());
+        const glm::quat crot = t.rotation();
+        const glm::vec3 localPos = invRot * (t.position() + crot * (c->m_center * scale) - bt.position());
+        const glm::quat localRot = invRot * crot;
+        if (glm::length(localPos - c->m_builtLocalPos) > 1e-4f ||
+            std::abs(glm::dot(localRot, c->m_builtLocalRot)) < 1.0f - 1e-6f) {
+            c->m_body->m_dirty = true;
+        }
+    }
+}
+
 void PhysicsWorld::syncTransforms() {
     flushStructure();
     std::vector<btCollisionObject*> relayered;
+    // Layers are read again only when some object's layer changed since the last sync.
+    const std::uint64_t layerStamp = GameObject::layerStamp();
+    const bool layersChanged = layerStamp != m_seenLayerStamp;
+    m_seenLayerStamp = layerStamp;
     for (Collider* c : m_colliders) {
-        if (c->gameObject().layer() != c->m_builtLayer) {
+        if (layersChanged && c->gameObject().layer() != c->m_builtLayer) {
             m_filtersDirty = true;
             if (c->m_object) relayered.push_back(c->m_object.get());
             if (c->m_inCompound && c->m_body && c->m_body->m_body) relayered.push_back(c->m_body->m_body.get());
@@ -604,48 +674,11 @@ void PhysicsWorld::syncTransforms() {
             m_structureDirty = true;
             continue;
         }
-        const Transform& t = c->transform();
-        if (t.version() == c->m_syncedVersion) continue;
-        c->m_syncedVersion = t.version();
-        const glm::vec3 scale = t.lossyScale();
-        if (scale != c->m_builtScale) {
-            c->m_needsRebuild = true;
-            m_structureDirty = true;
-            continue;
-        }
-        if (c->m_object) {
-            const glm::quat rot = t.rotation();
-            c->m_object->setWorldTransform(btTransform(toBt(rot), toBt(t.position() + rot * (c->m_center * scale))));
-            btVector3 lo, hi;
-            exactBounds(*c->m_object, lo, hi);
-            const btVector3 oldMin = toBt(c->m_boundsMin);
-            const btVector3 oldMax = toBt(c->m_boundsMax);
-            c->m_boundsMin = toGlm(lo);
-            c->m_boundsMax = toGlm(hi);
-            btBroadphaseProxy* handle = c->m_object->getBroadphaseHandle();
-            if (!handle) continue;
-            const bool inside = lo.x() >= handle->m_aabbMin.x() && lo.y() >= handle->m_aabbMin.y() &&
-                                lo.z() >= handle->m_aabbMin.z() && hi.x() <= handle->m_aabbMax.x() &&
-                                hi.y() <= handle->m_aabbMax.y() && hi.z() <= handle->m_aabbMax.z();
-            if (!inside) {
-                const btVector3 margin(kMovingStaticMargin, kMovingStaticMargin, kMovingStaticMargin);
-                m_broadphase->setAabb(handle, lo - margin, hi + margin, m_dispatcher.get());
-            }
-            // Wake what rested on it at the old place and what it lands on at the new one (a street
-            // of walkers moves hundreds of these a frame).
-            if (!c->m_isTrigger) wakeAround(oldMin, oldMax, lo, hi);
-        } else if (c->m_inCompound && c->m_body && &c->gameObject() != &c->m_body->gameObject()) {
-            // A child collider moved relative to its body (code or animation): reshape the body.
-            const Transform& bt = c->m_body->transform();
-            const glm::quat invRot = glm::inverse(bt.rotation());
-            const glm::quat crot = t.rotation();
-            const glm::vec3 localPos = invRot * (t.position() + crot * (c->m_center * scale) - bt.position());
-            const glm::quat localRot = invRot * crot;
-            if (glm::length(localPos - c->m_builtLocalPos) > 1e-4f ||
-                std::abs(glm::dot(localRot, c->m_builtLocalRot)) < 1.0f - 1e-6f) {
-                c->m_body->m_dirty = true;
-            }
-        }
+        // A watched collider whose transform has not moved since the last sync: nothing to do
+        // (a city's thousand static colliders cost a flag each, not a walk over their objects).
+        if (c->m_watching && !c->m_movePending) continue;
+        c->m_movePending = false;
+        syncPose(*c);
     }
     flushStructure();
 

@@ -142,6 +142,11 @@ private:
     void rebuildBody(Rigidbody& body);
     void removeBodyObject(Rigidbody& body);
     void applyBodySettings(Rigidbody& body);
+    // Takes (or gives back) the collider's transform's second watcher slot.
+    static void watch(Collider& collider);
+    static void unwatch(Collider& collider);
+    // Pushes a collider's moved transform in (statics follow, a child collider reshapes its body).
+    void syncPose(Collider& collider);
     void updateProxyLayers(PhysicsProxy& proxy, std::uint32_t layerBits);
     void purgeDisallowedPairs();
     void writeBack();
@@ -178,6 +183,7 @@ private:
     bool m_filtersDirty = false;
     bool m_refreshAll = false;  // a filter was relaxed: every object looks for pairs again
     bool m_destroying = false;
+    std::uint64_t m_seenLayerStamp = 0;  // GameObject::layerStamp() at the last sync
     std::uint64_t m_stepCount = 0;
 };
 

@@ -749,6 +749,85 @@ TEST_F(PhysicsTest, StaticColliderWalkedInSmallStepsMeetsWhatItsShapeReaches) {
     EXPECT_GT(crate->transform().position().x, crateX + 0.2f);
 }
 
+// A static collider is looked at only when its transform tells it moved: every way a transform
+// can move, or change layer, must still reach the simulation by the next step or query.
+TEST_F(PhysicsTest, StaticCollidersFollowEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> make;        // the object whose collider is looked for
+        std::function<void(GameObject*)> change;  // moves it to x = 20 (or changes its layer)
+        std::uint32_t mask = PhysicsWorld::kAllLayers;
+    };
+    const Case cases[] = {
+        {"moved itself",
+         [&] {
+             return box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [](GameObject* o) {
+             o->transform().setPosition({20.0f, 0.0f, 0.0f});
+         }},
+        {"its parent moved",
+         [&] {
+             GameObject* parent = GameObject::create("Parent");
+             GameObject* o = box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+             o->transform().setParent(&parent->transform(), false);
+             return o;
+         },
+         [](GameObject* o) {
+             o->transform().parent()->setPosition({20.0f, 0.0f, 0.0f});
+         }},
+        {"read by someone between two moves",
+         [&] {
+             return box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [](GameObject* o) {
+             o->transform().setPosition({10.0f, 0.0f, 0.0f});
+             (void)o->transform().position();
+             o->transform().setPosition({20.0f, 0.0f, 0.0f});
+         }},
+        {"second collider on the same object",
+         [&] {
+             GameObject* o = box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(0.2f));
+             o->addComponent<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f, 0.0f, 0.0f));
+             return o;
+         },
+         [](GameObject* o) {
+             o->transform().setPosition({20.0f, 0.0f, 0.0f});
+         }},
+        {"moved while disabled",
+         [&] {
+             return box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [this](GameObject* o) {
+             o->setActive(false);
+             steps(2);
+             o->transform().setPosition({20.0f, 0.0f, 0.0f});
+             o->setActive(true);
+         }},
+        {"put on another layer",
+         [&] {
+             return box("A", {20.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [](GameObject* o) { o->setLayer(5); }, 1u << 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = c.make();
+        steps(5);  // built, quiet
+        c.change(o);
+        for (const bool afterAStep : {false, true}) {
+            if (afterAStep) steps(1);
+            RaycastHit hit;
+            ASSERT_TRUE(world().raycast({20.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit, c.mask));
+            EXPECT_EQ(hit.gameObject, o);
+            EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+            EXPECT_FALSE(world().raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit));
+        }
+        GameObject::destroy(&o->transform().root()->gameObject());
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, CodeMovingATransformCarriesItsBodyAndKeepsItsVelocity) {
     // The dinosaur walks by moving its transform while its body jumps and falls.
     GameObject* dino = box("Dino", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 100.0f);
