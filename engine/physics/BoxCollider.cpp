@@ -28,6 +28,7 @@ void BoxCollider::setSize(const glm::vec3& size) {
         return;
     }
     m_size = size;
+    settingsChanged();
 }
 
 void BoxCollider::reflect(FieldVisitor& visitor) {

@@ -27,6 +27,7 @@ void CapsuleCollider::setRadius(float radius) {
         return;
     }
     m_radius = radius;
+    settingsChanged();
 }
 
 void CapsuleCollider::setHeight(float height) {
@@ -35,6 +36,7 @@ void CapsuleCollider::setHeight(float height) {
         return;
     }
     m_height = height;
+    settingsChanged();
 }
 
 void CapsuleCollider::reflect(FieldVisitor& visitor) {

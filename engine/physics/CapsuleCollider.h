@@ -21,7 +21,10 @@ public:
     float height() const { return m_height; }
     void setHeight(float height);
     Direction direction() const { return m_direction; }
-    void setDirection(Direction direction) { m_direction = direction; }
+    void setDirection(Direction direction) {
+        m_direction = direction;
+        settingsChanged();
+    }
 
     void reflect(FieldVisitor& visitor) override;
 

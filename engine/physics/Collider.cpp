@@ -26,8 +26,17 @@ Rigidbody* Collider::attachedRigidbody() const {
     return m_body;
 }
 
+void Collider::settingsChanged() {
+    if (m_world) m_world->queue(*this);
+}
+
+void Collider::transformChanged() {
+    if (m_world) m_world->queue(*this);
+}
+
 void Collider::reflect(FieldVisitor& visitor) {
     Component::reflect(visitor);
+    settingsChanged();
     visitor.field("isTrigger", m_isTrigger);
     visitor.field("center", m_center);
 }

@@ -31,10 +31,16 @@ public:
 
     // A trigger reports overlaps (onTriggerEnter/Exit) and never pushes anything.
     bool isTrigger() const { return m_isTrigger; }
-    void setIsTrigger(bool trigger) { m_isTrigger = trigger; }
+    void setIsTrigger(bool trigger) {
+        m_isTrigger = trigger;
+        settingsChanged();
+    }
     // Offset of the shape from the object's origin, in the object's local space (scaled with it).
     const glm::vec3& center() const { return m_center; }
-    void setCenter(const glm::vec3& center) { m_center = center; }
+    void setCenter(const glm::vec3& center) {
+        m_center = center;
+        settingsChanged();
+    }
     // The rigid body this collider belongs to (on this object or a parent), or null when static.
     Rigidbody* attachedRigidbody() const;
     // True while the collider takes part in the simulation (active object, enabled component).
@@ -49,8 +55,11 @@ public:
     void onDestroy() override;
 
 protected:
-    // Shape sizes as numbers, compared every step so that a change (in code or from the console)
-    // rebuilds the shape.
+    // Every setter of a setting (and reflect, which the console writes through) calls this: the
+    // next sync compares the settings with what was built and rebuilds the shape if they differ.
+    void settingsChanged();
+    // Shape sizes as numbers, compared after a change (in code or from the console) so that a
+    // different size rebuilds the shape.
     using ShapeParams = std::array<float, 4>;
     virtual ShapeParams shapeParams() const = 0;
     // A new Bullet shape with the sizes scaled by the object's world `scale`.
@@ -63,7 +72,7 @@ private:
     friend class Rigidbody;
 
     // The transform moved (or an ancestor did): the next sync looks at it.
-    void transformChanged() override { m_movePending = true; }
+    void transformChanged() override;
 
     bool m_isTrigger = false;
     glm::vec3 m_center{0.0f};
@@ -84,10 +93,12 @@ private:
     glm::vec3 m_builtLocalPos{0.0f};  // pose in the body's frame when m_inCompound
     glm::quat m_builtLocalRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint64_t m_syncedVersion = 0;  // Transform::version() the simulation last saw
-    // Holds its transform's second watcher slot, so a sync skips it until told of a move; a
-    // collider sharing its transform with another that holds the slot is looked at every sync.
+    // Holds its transform's second watcher slot, so a sync looks at it only once it was told of a
+    // move or a setting changed (it waits in the world's queue); a collider sharing its transform
+    // with another that holds the slot is looked at every sync.
+    PhysicsWorld* m_world = nullptr;  // while registered
     bool m_watching = false;
-    bool m_movePending = false;  // told of a move since the last sync
+    bool m_queued = false;  // in the world's queue for the next sync
     // The own object's exact bounds (with Bullet's contact margin) as last pushed, world metres: the
     // broadphase holds a wider box around a moving static, and wakes go by these.
     glm::vec3 m_boundsMin{0.0f};

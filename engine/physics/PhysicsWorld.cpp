@@ -247,17 +247,35 @@ void PhysicsWorld::registerCollider(Collider& collider) {
 
 void PhysicsWorld::watch(Collider& collider) {
     Transform& t = collider.transform();
+    collider.m_world = this;
     collider.m_watching = !t.secondWatcher();
-    if (collider.m_watching) t.setSecondWatcher(&collider);
-    collider.m_movePending = true;
+    if (collider.m_watching) {
+        t.setSecondWatcher(&collider);
+    } else {
+        m_polled.push_back(&collider);
+    }
+    queue(collider);
 }
 
 void PhysicsWorld::unwatch(Collider& collider) {
-    if (!collider.m_watching) return;
-    Transform& t = collider.transform();
-    if (t.secondWatcher() == &collider) t.setSecondWatcher(nullptr);
-    collider.m_watching = false;
-    collider.m_movePending = false;
+    if (collider.m_queued) {
+        std::erase(m_queued, &collider);
+        collider.m_queued = false;
+    }
+    if (collider.m_watching) {
+        Transform& t = collider.transform();
+        if (t.secondWatcher() == &collider) t.setSecondWatcher(nullptr);
+        collider.m_watching = false;
+    } else if (collider.m_world) {
+        std::erase(m_polled, &collider);
+    }
+    collider.m_world = nullptr;
+}
+
+void PhysicsWorld::queue(Collider& collider) {
+    if (collider.m_queued) return;
+    collider.m_queued = true;
+    m_queued.push_back(&collider);
 }
 
 void PhysicsWorld::unregisterCollider(Collider& collider) {
@@ -662,24 +680,32 @@ void PhysicsWorld::syncTransforms() {
     const std::uint64_t layerStamp = GameObject::layerStamp();
     const bool layersChanged = layerStamp != m_seenLayerStamp;
     m_seenLayerStamp = layerStamp;
-    for (Collider* c : m_colliders) {
-        if (layersChanged && c->gameObject().layer() != c->m_builtLayer) {
+    if (layersChanged) {
+        for (Collider* c : m_colliders) {
+            if (c->gameObject().layer() == c->m_builtLayer) continue;
             m_filtersDirty = true;
             if (c->m_object) relayered.push_back(c->m_object.get());
             if (c->m_inCompound && c->m_body && c->m_body->m_body) relayered.push_back(c->m_body->m_body.get());
         }
+    }
+    // Only what was told of a change, and what cannot be told: a city's thousand resting colliders
+    // cost nothing here.
+    const auto look = [this](Collider* c) {
         if (c->shapeParams() != c->m_builtParams || c->m_center != c->m_builtCenter ||
             c->m_isTrigger != c->m_builtTrigger) {
             c->m_needsRebuild = true;
             m_structureDirty = true;
-            continue;
+            return;
         }
-        // A watched collider whose transform has not moved since the last sync: nothing to do
-        // (a city's thousand static colliders cost a flag each, not a walk over their objects).
-        if (c->m_watching && !c->m_movePending) continue;
-        c->m_movePending = false;
         syncPose(*c);
+    };
+    m_looking.clear();
+    m_looking.swap(m_queued);
+    for (Collider* c : m_looking) {
+        c->m_queued = false;
+        look(c);
     }
+    for (Collider* c : m_polled) look(c);
     flushStructure();
 
     if (m_filtersDirty) {

@@ -117,6 +117,8 @@ public:
     // Resolves collider membership and (re)builds what is due, so a body added this frame can be
     // pushed at once.
     void flushStructure();
+    // The collider is looked at in the next sync (its transform moved or a setting changed).
+    void queue(Collider& collider);
     // Whether these two simulation objects may interact at all (layers, ignore pairs, kinds).
     bool objectsMayInteract(const btCollisionObject& a, const btCollisionObject& b) const;
     // Whether two colliders may interact (the exact, per-collider rule).
@@ -143,8 +145,8 @@ private:
     void removeBodyObject(Rigidbody& body);
     void applyBodySettings(Rigidbody& body);
     // Takes (or gives back) the collider's transform's second watcher slot.
-    static void watch(Collider& collider);
-    static void unwatch(Collider& collider);
+    void watch(Collider& collider);
+    void unwatch(Collider& collider);
     // Pushes a collider's moved transform in (statics follow, a child collider reshapes its body).
     void syncPose(Collider& collider);
     void updateProxyLayers(PhysicsProxy& proxy, std::uint32_t layerBits);
@@ -175,6 +177,9 @@ private:
     std::uint64_t m_hook = 0;
 
     std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_queued;   // to look at in the next sync (see Collider::m_watching)
+    std::vector<Collider*> m_polled;   // not watching (their transform's slot is taken): every sync
+    std::vector<Collider*> m_looking;  // the queue taken by the sync under way (kept for its storage)
     std::vector<Rigidbody*> m_bodies;
     std::uint32_t m_layerMatrix[32];
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;

@@ -27,6 +27,7 @@ void SphereCollider::setRadius(float radius) {
         return;
     }
     m_radius = radius;
+    settingsChanged();
 }
 
 void SphereCollider::reflect(FieldVisitor& visitor) {

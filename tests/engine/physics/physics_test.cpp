@@ -804,6 +804,21 @@ TEST_F(PhysicsTest, StaticCollidersFollowEveryKindOfChange) {
              o->transform().setPosition({20.0f, 0.0f, 0.0f});
              o->setActive(true);
          }},
+        {"centre moved",
+         [&] {
+             return box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [](GameObject* o) {
+             o->getComponent<BoxCollider>()->setCenter({20.0f, 0.0f, 0.0f});
+         }},
+        {"centre set from the console",
+         [&] {
+             return box("A", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         [](GameObject* o) {
+             SetVec3 centre("center", {20.0f, 0.0f, 0.0f});
+             o->getComponent<BoxCollider>()->reflect(centre);
+         }},
         {"put on another layer",
          [&] {
              return box("A", {20.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
