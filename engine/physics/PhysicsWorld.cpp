@@ -32,9 +32,9 @@ constexpr int kManifoldPool = 512;
 constexpr int kAlgorithmPool = 512;
 // A static collider that code moves (walkers, traffic, an animated part) gets a broadphase box this
 // much wider on every side than its bounds (metres), and the box is pushed again only once the
-// bounds leave it: a walker re-files itself in the broadphase every 0.25 s instead of every step.
+// bounds leave it: a walker re-files itself in the broadphase every 0.5 s instead of every step.
 // The box is only a filter: contacts still come from the exact shapes at their current pose.
-constexpr float kMovingStaticMargin = 0.5f;
+constexpr float kMovingStaticMargin = 1.0f;
 
 // An object's exact bounds as Bullet files them: the shape's box at its pose, grown by the
 // contact threshold (what btCollisionWorld::updateSingleAabb pushes).
@@ -113,7 +113,13 @@ PhysicsWorld::PhysicsWorld() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
     m_config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<Dispatcher>(m_config.get(), *this);
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    {
+        auto broadphase = std::make_unique<btDbvtBroadphase>();
+        // The tree of resting colliders gets one rebalancing pass a step instead of one per 1% of
+        // its leaves: it changes only where walkers re-file, and queries do not depend on its shape.
+        broadphase->m_fupdates = 0;
+        m_broadphase = std::move(broadphase);
+    }
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_config.get());
