@@ -74,6 +74,22 @@ void markCityDetails(engine::GameObject& root, const std::string& name) {
         hi = glm::max(hi, c + h);
     }
     const float whole = 0.5f * glm::length(hi - lo);
+    // One sphere around the whole for every part, twice as wide as the standing whole needs: it
+    // still holds a person tipped over by its death clip, a fan's turning blades, a swaying crown.
+    const glm::vec3 centre = 0.5f * (lo + hi);
+    float reach = 0.0f;
+    for (engine::MeshRenderer* mr : renderers) {
+        reach = std::max(reach, glm::distance(mr->worldBoundsCenter(), centre) + mr->worldBoundsRadius());
+    }
+    const engine::Transform& rootPose = root.transform();
+    const glm::vec3 rootScale = rootPose.lossyScale();
+    const float rootUnits = std::max({std::abs(rootScale.x), std::abs(rootScale.y), std::abs(rootScale.z), 1e-6f});
+    const glm::vec3 localCentre = rootPose.inverseTransformPoint(centre);
+    for (engine::MeshRenderer* mr : renderers) {
+        int levelsUp = 0;
+        for (const engine::Transform* t = &mr->transform(); t && t != &rootPose; t = t->parent()) ++levelsUp;
+        if (levelsUp > 0) mr->setWhole(levelsUp, root.name(), localCentre, 2.0f * reach / rootUnits);
+    }
     for (engine::MeshRenderer* mr : renderers) {
         const float own = mr->worldBoundsRadius();
         if (own <= 0.0f) continue;

@@ -61,7 +61,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
     // away, and those are never reached into.
     grid.forEachCandidate(planes, [&](const RenderGrid::Entry& e, bool wholly) {
         if (!e.drawable) return;
-        if (((view.cullingMask >> e.layer) & 1u) == 0) {
+        if (e.outOfView || ((view.cullingMask >> e.layer) & 1u) == 0) {
             ++stats.culled;
             return;
         }

@@ -19,7 +19,31 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_material(other.m_material),
       m_detailScale(other.m_detailScale),
       m_detailPixels(other.m_detailPixels),
-      m_standIn(other.m_standIn) {}
+      m_standIn(other.m_standIn),
+      m_wholeLevelsUp(other.m_wholeLevelsUp),
+      m_wholeRootName(other.m_wholeRootName),
+      m_wholeCentre(other.m_wholeCentre),
+      m_wholeReach(other.m_wholeReach) {}
+
+void MeshRenderer::setWhole(int levelsUp, const std::string& rootName, const glm::vec3& centre, float reach) {
+    const bool valid = levelsUp > 0 && reach > 0.0f && std::isfinite(reach) && std::isfinite(centre.x) &&
+                       std::isfinite(centre.y) && std::isfinite(centre.z);
+    m_wholeLevelsUp = valid ? levelsUp : 0;
+    m_wholeRootName = valid ? rootName : std::string();
+    m_wholeCentre = centre;
+    m_wholeReach = valid ? reach : 0.0f;
+    m_wholeRoot = nullptr;
+}
+
+const Transform* MeshRenderer::wholeRoot() const {
+    if (m_wholeLevelsUp <= 0) return nullptr;
+    const Transform* t = m_transform ? m_transform : &transform();
+    for (int i = 0; i < m_wholeLevelsUp && t; ++i) t = t->parent();
+    if (t && t == m_wholeRoot) return t;
+    // First use, or moved in the hierarchy: the root must be the one named.
+    m_wholeRoot = t && t->gameObject().name() == m_wholeRootName ? t : nullptr;
+    return m_wholeRoot;
+}
 
 void MeshRenderer::setDetailOf(float wholeOverOwn, float wholePixels) {
     const bool valid =

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -46,6 +47,16 @@ public:
     // The other side of the same switch: a simpler stand-in for details (one straight trunk for a
     // palm's rings), drawn only while the whole is under `wholePixels`.
     void setStandInOf(float wholeOverOwn, float wholePixels);
+    // Part of a whole that moves as one (a person, a fan's blades): the whole's root is
+    // `levelsUp` parents up and is named `rootName`; `centre` (in the root's space) and `reach`
+    // (in the root's units) make a sphere holding every part of the whole in any pose it takes.
+    // While that sphere is out of every camera's view the renderer's pose is not worked out
+    // (RenderGrid::update). levelsUp 0 (the default): not part of a whole. If the renderer is
+    // found elsewhere than under a root of that name (a piece knocked off and carried away), it
+    // stops counting as part of the whole.
+    void setWhole(int levelsUp, const std::string& rootName, const glm::vec3& centre, float reach);
+    int wholeLevelsUp() const { return m_wholeLevelsUp; }
+    float wholeReach() const { return m_wholeReach; }
     float detailWholeOverOwn() const { return m_detailScale; }
     float detailPixels() const { return m_detailPixels; }
     bool isStandIn() const { return m_standIn; }
@@ -63,6 +74,8 @@ private:
     bool refresh();
     // While settled in the grid: tells it this renderer may have moved.
     void transformChanged() override;
+    // The whole's root transform (see setWhole), or null when it is not found where it should be.
+    const Transform* wholeRoot() const;
 
     int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
     // The renderer's spatial grid: the cell holding this renderer (-1: in the list of moving ones),
@@ -77,7 +90,13 @@ private:
     Material m_material;
     float m_detailScale = 0.0f;  // see setDetailOf
     float m_detailPixels = 0.0f;
-    bool m_standIn = false;  // drawn while the whole is small rather than while it is large
+    bool m_standIn = false;   // drawn while the whole is small rather than while it is large
+    int m_wholeLevelsUp = 0;  // see setWhole
+    std::string m_wholeRootName;
+    glm::vec3 m_wholeCentre{0.0f};
+    float m_wholeReach = 0.0f;
+    mutable const Transform* m_wholeRoot = nullptr;  // found on first use
+    std::uint64_t m_outOfViewVersion = 0;            // transform change stamp while out of view
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;

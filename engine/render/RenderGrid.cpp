@@ -140,7 +140,35 @@ void RenderGrid::unsettle(MeshRenderer* renderer) {
 
 void RenderGrid::noteChanged(MeshRenderer* renderer) { m_changed.push_back(renderer); }
 
-void RenderGrid::update() {
+void RenderGrid::update() { update({}, {}); }
+
+bool RenderGrid::wholeOutOfView(const MeshRenderer& renderer, int layer, const std::vector<View>& views,
+                                const std::array<float, 32>& layerDistances) {
+    const Transform* root = renderer.wholeRoot();
+    if (!root) return false;
+    const glm::mat4& m = root->localToWorld();
+    const glm::vec3 centre(m * glm::vec4(renderer.m_wholeCentre, 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float reach = renderer.m_wholeReach * scale;
+    const float limit = layerDistances[static_cast<std::size_t>(layer)];
+    for (const View& view : views) {
+        if (((view.cullingMask >> layer) & 1u) == 0) continue;
+        // Each part's sphere lies inside the whole's, so the whole's tests are the parts' at most.
+        if (limit > 0.0f && glm::distance(centre, view.position) - reach > limit) continue;
+        bool inside = true;
+        for (const glm::vec4& p : view.planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -reach) {
+                inside = false;
+                break;
+            }
+        }
+        if (inside) return false;
+    }
+    return true;
+}
+
+void RenderGrid::update(const std::vector<View>& views, const std::array<float, 32>& layerDistances) {
     if (const std::uint64_t layers = GameObject::layerStamp(); layers != m_layerStamp) {
         m_layerStamp = layers;
         refreshLayers();
@@ -177,8 +205,26 @@ void RenderGrid::update() {
         }
     }
     m_changed.clear();
+    const bool gate = !views.empty();
     for (std::size_t i = 0; i < m_moving.size();) {
         MeshRenderer* r = m_moving[i].renderer;
+        if (gate && r->m_wholeLevelsUp > 0 && wholeOutOfView(*r, m_moving[i].layer, views, layerDistances)) {
+            // Still all the same when its transform's change stamp stays put: it settles as usual.
+            const std::uint64_t version = r->transform().version();
+            if (version != r->m_outOfViewVersion) {
+                r->m_outOfViewVersion = version;
+                r->m_stillFrames = 0;
+            } else if (++r->m_stillFrames >= kSettleFrames) {
+                r->refresh();
+                removeMoving(r);
+                settle(r);
+                continue;
+            }
+            m_moving[i].outOfView = true;
+            ++i;
+            continue;
+        }
+        m_moving[i].outOfView = false;
         if (r->refresh()) {
             r->m_stillFrames = 0;
             capturePose(m_moving[i], r);

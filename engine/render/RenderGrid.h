@@ -30,6 +30,15 @@ public:
         std::uint8_t layer = 0;  // the object's layer, 0-31
         bool standIn = false;
         bool drawable = false;  // has a mesh with triangles
+        // Not brought up to date this frame: its whole lies outside every camera's view (see
+        // update); every camera counts it culled.
+        bool outOfView = false;
+    };
+    // A camera as update() sees it: what it lets through and where it looks.
+    struct View {
+        std::array<glm::vec4, 6> planes{};  // frustum, normals inward (frustumPlanes)
+        glm::vec3 position{0.0f};
+        std::uint32_t cullingMask = 0xFFFFFFFFu;
     };
 
     static constexpr float kCellSize = 32.0f;  // metres along x and z
@@ -53,6 +62,11 @@ public:
     // have moved (or its mesh was replaced), and all of them every kSweepFrames frames (a mesh
     // whose contents change in place says nothing).
     void update();
+    // The same, given every camera that may draw this frame and the layers' draw distances
+    // (0: none): a moving renderer that is part of a whole (MeshRenderer::setWhole) whose whole's
+    // sphere no camera can show is left as it is and marked out of view instead of brought up to
+    // date (a walking person behind the camera costs no pose for each of its parts).
+    void update(const std::vector<View>& views, const std::array<float, 32>& layerDistances);
     // A settled renderer's transform or mesh changed: update() looks at it.
     void noteChanged(MeshRenderer* renderer);
 
@@ -83,6 +97,9 @@ private:
     void unsettle(MeshRenderer* renderer);
     void addMoving(MeshRenderer* renderer);
     void removeMoving(MeshRenderer* renderer);
+    // True when no view can show any part of `renderer`'s whole (layer, distance or frustum).
+    static bool wholeOutOfView(const MeshRenderer& renderer, int layer, const std::vector<View>& views,
+                               const std::array<float, 32>& layerDistances);
     // The renderer's entry, copied from its cached bounds, layer and marks.
     static void capture(Entry& entry, MeshRenderer* renderer);
     // The same but for the layer, which only changes with GameObject::layerStamp().

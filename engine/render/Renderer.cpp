@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -310,7 +311,16 @@ void Renderer::toggleFullscreen() {
 void Renderer::drawScene() {
     m_stats = RenderStats{};
     refreshSizes();
-    m_grid.update();
+    // Every camera that may draw this frame (a kept picture may be redrawn), so that the grid can
+    // leave out the poses of moving wholes none of them shows.
+    m_gridViews.clear();
+    for (const Camera* camera : m_cameras) {
+        const glm::vec4 r = camera->pixelRect();
+        if (std::lround(r.z) <= 0 || std::lround(r.w) <= 0) continue;
+        m_gridViews.push_back(
+            {frustumPlanes(camera->viewProjectionMatrix()), camera->transform().position(), camera->cullingMask()});
+    }
+    m_grid.update(m_gridViews, m_settings.layerCullDistances);
     m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
     std::vector<Camera*> ordered = m_cameras;
     std::stable_sort(ordered.begin(), ordered.end(),

@@ -187,6 +187,7 @@ private:
     std::vector<Light*> m_lights;
     std::vector<MeshRenderer*> m_meshRenderers;
     RenderGrid m_grid;
+    std::vector<RenderGrid::View> m_gridViews;
     std::vector<LineRenderer*> m_lines;
     std::vector<ParticleEmitter*> m_emitters;
     std::vector<HookId> m_hooks;

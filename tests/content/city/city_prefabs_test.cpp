@@ -266,6 +266,10 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
             const bool wantStandIn = std::find(c.standIns.begin(), c.standIns.end(), name) != c.standIns.end();
             EXPECT_EQ(isStandIn, wantStandIn) << name;
             details += isDetail ? 1 : 0;
+            // Every standing part knows its whole, so a whole out of view can be left as it is.
+            if (!c.details.empty() && mr->gameObject().activeInHierarchy()) {
+                EXPECT_GT(mr->wholeLevelsUp(), 0) << name;
+            }
             if (std::find(c.shape.begin(), c.shape.end(), name) != c.shape.end()) {
                 EXPECT_FALSE(isDetail) << name;
             }
@@ -276,6 +280,7 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
             EXPECT_GT(w, 1.0f) << name;
             if (whole < 0.0f) whole = w;
             EXPECT_NEAR(w, whole, whole * 1e-3f) << name << ": one whole for all details";
+            EXPECT_GE(mr->wholeReach(), whole) << name;
         }
         if (c.details.empty()) {
             EXPECT_EQ(details, 0);

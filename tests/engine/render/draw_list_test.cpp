@@ -365,3 +365,79 @@ TEST_F(RenderTest, RenderersBuiltWithTheSceneSettleAsItWakes) {
     engine->runFrame(1.0f / 60.0f);
     EXPECT_EQ(Renderer::get().grid().movingCount(), 3u) << "one made in play waits before it settles";
 }
+
+// A moving whole that no camera shows has its parts' poses left alone; whatever happens next, each
+// part shows where it is the moment a camera can see it.
+TEST_F(RenderTest, PartsOfAWholeOutOfViewShowWhereTheyAreOnceInView) {
+    openWindow(320, 200);
+    const glm::vec3 inView(0.0f, 0.0f, 20.0f);
+    const glm::vec3 behind(0.0f, 0.0f, -60.0f);
+    struct Case {
+        const char* name;
+        // Runs after the whole has walked about out of view; returns the object the part must be
+        // seen with, or null when it must not be seen.
+        std::function<GameObject*(GameObject& whole, MeshRenderer& part)> then;
+        bool still = false;  // the whole stands still out of view first (it settles)
+    };
+    const Case cases[] = {
+        {"walks into view",
+         [&](GameObject& whole, MeshRenderer&) {
+             whole.transform().setPosition(inView);
+             return &whole;
+         }},
+        {"stays out of view",
+         [&](GameObject& whole, MeshRenderer&) {
+             whole.transform().setPosition(behind + glm::vec3(1.0f, 0.0f, 0.0f));
+             return static_cast<GameObject*>(nullptr);
+         }},
+        {"stood still, then walks into view",
+         [&](GameObject& whole, MeshRenderer&) {
+             EXPECT_EQ(Renderer::get().grid().movingCount(), 0u) << "settled while out of view";
+             whole.transform().setPosition(inView);
+             return &whole;
+         },
+         true},
+        // Two levels under something else that stands out of view, reaching into it.
+        {"loses the part to something else",
+         [&](GameObject&, MeshRenderer& part) {
+             GameObject* carrier = GameObject::create("Carrier");
+             carrier->setTag(kShapeTag);
+             carrier->transform().setPosition(behind);
+             GameObject* arm = GameObject::create("Arm", carrier);
+             arm->transform().setLocalPosition(inView - behind);
+             part.transform().setParent(&arm->transform(), false);
+             return arm;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* whole = GameObject::create("Whole");
+        whole->setTag(kShapeTag);
+        whole->transform().setPosition(behind);
+        GameObject* limb = GameObject::create("Limb", whole);
+        MeshRenderer* part =
+            addShape(Mesh::box(), {0.0f, 1.0f, 0.0f}, glm::vec3(2.0f), {1.0f, 0.0f, 0.0f}, false, limb);
+        part->setWhole(2, "Whole", {0.0f, 1.0f, 0.0f}, 4.0f);
+        for (int i = 0; i <= 2 * engine::RenderGrid::kSettleFrames; ++i) {
+            if (!c.still) {
+                whole->transform().setPosition(behind + glm::vec3(0.1f * static_cast<float>(i), 0.0f, 0.0f));
+                limb->transform().setLocalEulerAngles({0.0f, 10.0f * static_cast<float>(i), 0.0f});
+            }
+            engine->runFrame(1.0f / 60.0f);
+            EXPECT_EQ(Renderer::get().stats().meshInstances, 0);
+        }
+        GameObject* seenWith = c.then(*whole, *part);
+        const engine::PixelImage img = Renderer::get().capture();
+        if (seenWith) {
+            const glm::vec3 at = seenWith->transform().transformPoint({0.0f, 1.0f, -1.0f});
+            EXPECT_TRUE(colorNear(pixelOf(img, *cam, at), {1.0f, 0.0f, 0.0f}, 1));
+            EXPECT_EQ(Renderer::get().stats().meshInstances, 1);
+        } else {
+            EXPECT_EQ(countNear(img, {1.0f, 0.0f, 0.0f}), 0);
+        }
+        GameObject::destroy(&cam->gameObject());
+        destroyAll();
+        engine->runFrame(0.0f);
+    }
+}
