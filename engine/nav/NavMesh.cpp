@@ -491,7 +491,9 @@ dtCrowdAgentParams NavMesh::crowdParams(const NavAgent& agent, float maxSpeed) c
     p.maxSpeed = maxSpeed;
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    // Far from the eye the corridor is followed as planned, without shortcuts looked for.
+    if (!agent.m_far) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (s.avoidanceQuality > 0 && !agent.m_far) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 1, 4) - 1);
@@ -573,7 +575,7 @@ void NavMesh::updateAgents(float dt) {
         }
         if (far != a->m_far) {
             a->m_far = far;
-            if (a->settings().avoidanceQuality > 0) a->pushParams(*this, a->m_pushedMaxSpeed);
+            a->pushParams(*this, a->m_pushedMaxSpeed);
         }
     }
     if (dt > 0.0f) {

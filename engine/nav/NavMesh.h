@@ -188,8 +188,9 @@ public:
     const glm::vec3& placementExtents() const { return m_placementExtents; }
 
     // Where the player's eye is (the dinosaur), given every frame: agents further than
-    // kAvoidanceRadius from it steer without sampling obstacle avoidance (their separation and
-    // their paths still keep them apart), which is most of a crowd's cost. Without a centre given
+    // kAvoidanceRadius from it steer without sampling obstacle avoidance and follow their path
+    // corridors without looking for shortcuts (their separation and their paths still keep them
+    // apart and bring them to their goals), which is most of a crowd's cost. Without a centre given
     // this frame or the last, every agent avoids as its settings ask.
     static constexpr float kAvoidanceRadius = 50.0f;  // metres, on the ground plane
     void setDetailCentre(const glm::vec3& centre);

@@ -255,8 +255,9 @@ TEST(NavAgentAvoid, CrossingAgentsKeepApart) {
     }
 }
 
-// Far from the player's eye an agent drops its obstacle-avoidance sampling (the costly part of a
-// crowd) and takes it up again as the centre comes near; it still walks its path either way.
+// Far from the player's eye an agent drops its obstacle-avoidance sampling and its corridor
+// shortcuts (the costly part of a crowd) and takes them up again as the centre comes near; it
+// still walks its path to its goal either way.
 TEST(NavAgentAvoid, AgentsFarFromTheDetailCentreSteerWithoutAvoidance) {
     Engine engine;
     NavBuildInput in;
@@ -272,6 +273,9 @@ TEST(NavAgentAvoid, AgentsFarFromTheDetailCentreSteerWithoutAvoidance) {
     distant->setDestination({70.0f, 0.0f, -10.0f});
     const auto avoids = [&](NavAgent* a) {
         return (mesh.crowd()->getAgent(a->crowdIndex())->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+    };
+    const auto shortcuts = [&](NavAgent* a) {
+        return (mesh.crowd()->getAgent(a->crowdIndex())->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) != 0;
     };
     const auto framesWithCentre = [&](glm::vec3 centre, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -300,6 +304,9 @@ TEST(NavAgentAvoid, AgentsFarFromTheDetailCentreSteerWithoutAvoidance) {
         }
         EXPECT_EQ(avoids(nearby), step.nearAvoids);
         EXPECT_EQ(avoids(distant), step.farAvoids);
+        // Shortcuts are looked for only where avoidance is sampled, also by an agent asking for none.
+        EXPECT_EQ(shortcuts(distant), step.farAvoids);
+        EXPECT_EQ(shortcuts(plain), step.farAvoids);
         EXPECT_EQ(mesh.avoidsLess(*distant), !step.farAvoids);
         EXPECT_FALSE(avoids(plain));  // asked for none, near or far
     }
