@@ -318,3 +318,78 @@ TEST_F(RenderTest, SmallTwoDPiecesOverAReducedViewMatchDirectDrawingWhereverThey
         EXPECT_LE(worst, 2) << "at pixel " << worstAt % 320 << "," << worstAt / 320;
     }
 }
+
+TEST_F(RenderTest, APageOverAnUnchangedStartFollowsEveryChangeOverAReducedView) {
+    // A page over the HUD redraws only what follows the unchanged start of the queue, laid over a
+    // kept picture of that start: each frame must still match the whole queue drawn directly,
+    // whether the page moves, the start changes (a colour, a texel, a piece more or less) or the
+    // start comes back.
+    openWindow(320, 200);
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    Renderer& renderer = Renderer::get();
+    using engine::Draw2D;
+    std::vector<std::uint8_t> texels(4u * 4u * 4u, 255);
+    const engine::TextureId texture = Draw2D::createTexture(4, 4, texels.data(), false);
+    const auto paint = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        for (std::size_t i = 0; i < texels.size(); i += 4) {
+            texels[i] = r;
+            texels[i + 1] = g;
+            texels[i + 2] = b;
+        }
+        Draw2D::updateTexture(texture, 0, 0, 4, 4, texels.data());
+    };
+    std::uint8_t painted = 255;  // the texture starts white
+    struct Step {
+        const char* what;
+        float dim;         // alpha of the two window-sized dims at the start
+        bool extraBadge;   // one more piece at the start
+        float panelX;      // where the page's panel is
+        std::uint8_t red;  // the start's textured badge's red, repainted when it changes
+    };
+    const Step steps[] = {
+        {"first frame", 0.3f, false, 40.0f, 0},
+        {"the page moves", 0.3f, false, 60.0f, 0},
+        {"the page moves again over the kept start", 0.3f, false, 90.0f, 0},
+        {"the dims change", 0.5f, false, 90.0f, 0},
+        {"the page moves after the change", 0.5f, false, 120.0f, 0},
+        {"a texel of the start changes", 0.5f, false, 130.0f, 200},
+        {"a piece joins the start", 0.5f, true, 140.0f, 200},
+        {"and goes", 0.5f, false, 150.0f, 200},
+    };
+    // Every step's direct picture first: drawing at full size drops the reduced view's kept 2D
+    // pictures, and the steps at the reduced size must follow one another.
+    const auto frameOf = [&](const Step& step, float scale) {
+        if (step.red != painted) {  // a repaint is a change of the start
+            paint(step.red, 160, 160);
+            painted = step.red;
+        }
+        renderer.setRenderScale(scale);
+        engine->runFrame(0.0f);
+        Draw2D::submitQuad({10.0f, 10.0f}, {60.0f, 30.0f}, kUiColor);  // the HUD
+        Draw2D::submitQuad({250.0f, 150.0f}, {300.0f, 190.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, texture);
+        if (step.extraBadge) Draw2D::submitQuad({100.0f, 10.0f}, {130.0f, 40.0f}, {0.9f, 0.1f, 0.8f, 1.0f});
+        Draw2D::submitQuad({0.0f, 0.0f}, {320.0f, 200.0f}, {0.0f, 0.0f, 0.0f, step.dim});
+        Draw2D::submitQuad({0.0f, 0.0f}, {320.0f, 200.0f}, {0.1f, 0.0f, 0.2f, step.dim});
+        Draw2D::submitQuad({step.panelX, 60.0f}, {step.panelX + 100.0f, 140.0f}, {0.2f, 0.3f, 0.9f, 0.9f});
+        return renderer.capture();
+    };
+    std::vector<engine::PixelImage> directs;
+    for (const Step& step : steps) directs.push_back(frameOf(step, 1.0f));
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        SCOPED_TRACE(steps[s].what);
+        const engine::PixelImage& direct = directs[s];
+        const engine::PixelImage composed = frameOf(steps[s], 0.5f);
+        ASSERT_EQ(direct.rgba.size(), composed.rgba.size());
+        int worst = 0;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+            const int d = std::abs(direct.rgba[i] - composed.rgba[i]);
+            if (d > worst) {
+                worst = d;
+                worstAt = i / 4;
+            }
+        }
+        EXPECT_LE(worst, 2) << "at pixel " << worstAt % 320 << "," << worstAt / 320;
+    }
+}
