@@ -399,9 +399,15 @@ void buildGameScene(engine::Scene&) {
         body->setFreezeRotation(true, true, true);
         b.dino = b.player->addComponent<DinoController>();
     });
-    for (int i = 0; i < kDinoCount; ++i) {
-        step(1.0f, [build, i] { build->dino->MyDino.emplace_back(buildDinoModel(i, *build->player)); });
-    }
+    // Only the chosen dinosaur is built (nothing changes it during a level); the list keeps a slot
+    // per model so the choice still indexes it.
+    step(1.0f, [build] {
+        const int played =
+            DinoController::PlayedModel(engine::Store::current().getInt(MyGameprefs::SelectedDino), kDinoCount);
+        for (int i = 0; i < kDinoCount; ++i) {
+            build->dino->MyDino.emplace_back(i == played ? buildDinoModel(i, *build->player) : nullptr);
+        }
+    });
     step(1.5f, [build] {
         GameBuild& b = *build;
         for (GameObject* rival : enemyAnimalTemplates()) b.dino->mg_AllAnimals.emplace_back(rival);
@@ -467,6 +473,7 @@ void buildGameScene(engine::Scene&) {
         b.dino->HealthObj_ui = b.hud.health;
         b.dino->MyHelpText = b.hud.help;
         for (const Ref<GameObject>& model : b.dino->MyDino) {
+            if (!model) continue;
             for (DinoCollider* c : model->getComponentsInChildren<DinoCollider>(true)) {
                 if (c->typeName() == DinoCollider::staticTypeName()) c->Text_ScoreInGame = b.hud.damage;
             }

@@ -38,6 +38,8 @@ void setPose(engine::GameObject& object, const engine::GameObject& pose) {
 
 int DinoController::ClampLevel(int saved, int levels) { return levels <= 0 ? 0 : std::clamp(saved, 1, levels); }
 
+int DinoController::PlayedModel(int saved, int models) { return saved >= 0 && saved < models ? saved : 0; }
+
 int DinoController::LevelNumber() const {
     const int saved = engine::Store::current().getInt(MyGameprefs::Current1Level);
     const int levels = static_cast<int>(LevelsObj.size());
@@ -57,7 +59,7 @@ void DinoController::awake() {
     const int selected = store.getInt(MyGameprefs::SelectedDino);
     const int models = static_cast<int>(MyDino.size());
     DinoCount = selected;
-    if (models > 0 && (selected < 0 || selected >= models)) {
+    if (models > 0 && PlayedModel(selected, models) != selected) {
         engine::logWarn("dino", "saved dinosaur {} is not 0 to {}; playing dinosaur 0", selected, models - 1);
         DinoCount = 0;
     }

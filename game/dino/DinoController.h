@@ -77,6 +77,8 @@ public:
     int LevelNumber() const;
     // A saved level clamped to 1..levels (0 when there are none): the one that is played.
     static int ClampLevel(int saved, int levels);
+    // The model the saved dinosaur choice plays: `saved` when it is 0..models-1, else 0.
+    static int PlayedModel(int saved, int models);
 
     void awake() override;
     void start() override;
