@@ -91,6 +91,100 @@ bool insideCity(const vec3& p) {
 
 bool knownPrefab(const std::string& name) { return isCityPrefab(name) || engine::Resources::has(name); }
 
+// Hands the SAX events of a layout document's top-level "start" value to a DOM builder and stops
+// the parse once that value is complete: the rest of the document (nearly all of it) is never
+// read.
+class StartValueReader final : public nlohmann::json_sax<json> {
+public:
+    json value;          // the "start" value, or null when the document has none
+    bool found = false;  // the value was read in full
+
+    bool null() override {
+        return scalar([](Dom& d) { return d.null(); });
+    }
+    bool boolean(bool v) override {
+        return scalar([v](Dom& d) { return d.boolean(v); });
+    }
+    bool number_integer(number_integer_t v) override {
+        return scalar([v](Dom& d) { return d.number_integer(v); });
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return scalar([v](Dom& d) { return d.number_unsigned(v); });
+    }
+    bool number_float(number_float_t v, const string_t& s) override {
+        return scalar([&](Dom& d) { return d.number_float(v, s); });
+    }
+    bool string(string_t& v) override {
+        return scalar([&](Dom& d) { return d.string(v); });
+    }
+    bool binary(binary_t& v) override {
+        return scalar([&](Dom& d) { return d.binary(v); });
+    }
+    bool start_object(std::size_t n) override {
+        return open([n](Dom& d) { return d.start_object(n); });
+    }
+    bool end_object() override {
+        return close([](Dom& d) { return d.end_object(); });
+    }
+    bool start_array(std::size_t n) override {
+        return open([n](Dom& d) { return d.start_array(n); });
+    }
+    bool end_array() override {
+        return close([](Dom& d) { return d.end_array(); });
+    }
+    bool key(string_t& k) override {
+        if (m_dom) return m_dom->key(k);
+        m_next = m_depth == 1 && k == "start";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+    template <class F>
+    bool scalar(F&& f) {
+        if (!m_dom && !begin()) return true;
+        f(*m_dom);
+        return finishIfDone();
+    }
+    template <class F>
+    bool open(F&& f) {
+        if (!m_dom && !begin()) {
+            ++m_depth;
+            return true;
+        }
+        ++m_inner;
+        return f(*m_dom);
+    }
+    template <class F>
+    bool close(F&& f) {
+        if (!m_dom) {
+            --m_depth;
+            return true;
+        }
+        --m_inner;
+        f(*m_dom);
+        return finishIfDone();
+    }
+    // The next value is the start's: a builder takes it.
+    bool begin() {
+        if (!m_next) return false;
+        m_next = false;
+        m_dom = std::make_unique<Dom>(value, false);
+        return true;
+    }
+    // false stops the parse: the start's value is complete.
+    bool finishIfDone() {
+        if (m_inner > 0) return true;
+        found = true;
+        return false;
+    }
+    std::unique_ptr<Dom> m_dom;
+    int m_depth = 0;  // nesting of the document outside the start's value
+    int m_inner = 0;  // nesting inside it
+    bool m_next = false;
+};
+
 void readStart(const json& doc, CityLevelLayout& out, const std::string& label) {
     const auto start = doc.find("start");
     if (start == doc.end() || !start->is_object()) {
@@ -463,8 +557,33 @@ CityLevelLayout parseCityLevel(std::string_view text, const std::string& label) 
     return out;
 }
 
-const CityLevelLayout& cityLevelLayout(int level) {
+CityLevelStart readCityLevelStart(std::string_view text, const std::string& label) {
+    StartValueReader reader;
+    json::sax_parse(text.begin(), text.end(), &reader);  // false once it stops after the start
+    json doc = json::object();
+    if (reader.found) doc["start"] = std::move(reader.value);
+    CityLevelLayout out;
+    readStart(doc, out, label);
+    return {out.startPosition, out.startYaw};
+}
+
+namespace {
+std::array<std::optional<CityLevelLayout>, kCityLevels>& layoutSlots() {
     static std::array<std::optional<CityLevelLayout>, kCityLevels> layouts;
+    return layouts;
+}
+}  // namespace
+
+CityLevelStart cityLevelStart(int level) {
+    const int n = std::clamp(level, 1, kCityLevels);
+    if (const auto& slot = layoutSlots()[static_cast<std::size_t>(n - 1)]) return {slot->startPosition, slot->startYaw};
+    const auto& texts = citydata::levelTexts();
+    if (static_cast<std::size_t>(n) > texts.size()) return {};
+    return readCityLevelStart(texts[static_cast<std::size_t>(n - 1)], fmt::format("city{:02}", n));
+}
+
+const CityLevelLayout& cityLevelLayout(int level) {
+    auto& layouts = layoutSlots();
     const int n = std::clamp(level, 1, kCityLevels);
     auto& slot = layouts[static_cast<std::size_t>(n - 1)];
     if (!slot) {

@@ -67,6 +67,18 @@ struct CityLevelLayout {
     std::optional<glm::vec3> meetingSpot;
 };
 
+// Where a level's dinosaur starts (CityLevelLayout::startPosition and startYaw).
+struct CityLevelStart {
+    glm::vec3 position{0.0f};
+    float yaw = -90.0f;
+};
+// A level's start, 1-based and clamped as cityLevelLayout: from its layout when that was read,
+// else from the beginning of its document only (the other levels' starts are needed, their
+// thousands of placements are not).
+CityLevelStart cityLevelStart(int level);
+// The start of one layout document, read up to the end of its top-level "start" object, with the
+// fallbacks and log lines of parseCityLevel.
+CityLevelStart readCityLevelStart(std::string_view json, const std::string& label);
 // The layout of a level, 1-based; out-of-range numbers are clamped to 1..kCityLevels.
 const CityLevelLayout& cityLevelLayout(int level);
 // Reads one layout document. `label` names it in log lines. Never throws: a broken document gives

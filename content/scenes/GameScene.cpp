@@ -437,12 +437,12 @@ void buildGameScene(engine::Scene&) {
     // Every level has its start pose and an entry for its content (a layout is read on first use).
     step(0.1f, [build] { build->poses = GameObject::create("DinoPositions"); });
     for (int level = 1; level <= kCityLevels; ++level) {
-        step(3.5f, [build, level] {
+        step(0.2f, [build, level] {
             GameBuild& b = *build;
-            const CityLevelLayout& layout = cityLevelLayout(level);
+            const CityLevelStart start = cityLevelStart(level);
             GameObject* pose = GameObject::create("DinoPos_" + std::to_string(level), b.poses);
-            pose->transform().setPosition(layout.startPosition);
-            pose->transform().setEulerAngles({0.0f, layout.startYaw, 0.0f});
+            pose->transform().setPosition(start.position);
+            pose->transform().setEulerAngles({0.0f, start.yaw, 0.0f});
             b.dino->mt_DinoPos.emplace_back(pose);
         });
     }

@@ -208,6 +208,47 @@ TEST_F(CityTest, LevelsDifferInNameThemeAndLayout) {
     EXPECT_GE(streetPlans.size(), 12u) << "street grids differ";
 }
 
+// A level's start read from the head of its document alone is the one the full layout holds, for
+// the built-in levels and for documents with a nested "start", a broken tail or a bad start.
+TEST_F(CityTest, AStartReadAloneMatchesTheFullLayout) {
+    for (int level = 1; level <= content::kCityLevels; ++level) {
+        const content::CityLevelStart alone = content::cityLevelStart(level);  // before or after its layout
+        const content::CityLevelLayout& full = content::cityLevelLayout(level);
+        EXPECT_EQ(alone.position, full.startPosition) << "level " << level;
+        EXPECT_EQ(alone.yaw, full.startYaw) << "level " << level;
+    }
+    struct Case {
+        const char* what;
+        const char* json;
+        glm::vec3 position;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"a start after others",
+         R"({"routes": [{"start": [9, 9, 9]}], "start": {"position": [1, 2, 3], "yaw": 45}})",
+         {1.0f, 2.0f, 3.0f},
+         45.0f},
+        {"nested starts only",
+         R"({"routes": [{"start": {"position": [9, 9, 9], "yaw": 1}}]})",
+         {0.0f, 0.0f, 0.0f},
+         -90.0f},
+        {"a broken tail",
+         R"({"start": {"position": [4, 0, -4], "yaw": 180}, "ground": [{"kind": )",
+         {4.0f, 0.0f, -4.0f},
+         180.0f},
+        {"a start that is a number", R"({"start": 5})", {0.0f, 0.0f, 0.0f}, -90.0f},
+        {"a bad yaw", R"({"start": {"position": [1, 0, 1], "yaw": "north"}})", {1.0f, 0.0f, 1.0f}, -90.0f},
+        {"not a document", "{{{", {0.0f, 0.0f, 0.0f}, -90.0f},
+    };
+    engine::LogCapture cap;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const content::CityLevelStart s = content::readCityLevelStart(c.json, "test");
+        EXPECT_EQ(s.position, c.position);
+        EXPECT_EQ(s.yaw, c.yaw);
+    }
+}
+
 TEST_F(CityTest, LevelNumbersAreClampedAndTheTemplateIsBuiltOnce) {
     EXPECT_EQ(&content::cityLevelLayout(0), &content::cityLevelLayout(1));
     EXPECT_EQ(&content::cityLevelLayout(99), &content::cityLevelLayout(content::kCityLevels));
