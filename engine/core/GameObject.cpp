@@ -15,6 +15,7 @@ GameObject::GameObject(std::string name, Scene& scene) : m_name(std::move(name))
 
 GameObject::~GameObject() {
     m_transform.detachFromParent();
+    if (!m_transform.m_children.empty()) ++Transform::s_hierarchyStamp;  // orphans now
     for (Transform* c : m_transform.m_children) c->m_parent = nullptr;
     m_transform.m_children.clear();
 }

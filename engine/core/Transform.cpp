@@ -210,7 +210,10 @@ void Transform::detachFromParent() {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
+    ++s_hierarchyStamp;
 }
+
+std::uint64_t Transform::s_hierarchyStamp = 0;
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == m_parent) return;
@@ -220,6 +223,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     const glm::vec3 worldScale = lossyScale();
     detachFromParent();
     m_parent = parent;
+    ++s_hierarchyStamp;
     if (parent) parent->m_children.push_back(this);
     if (keepWorldPose) {
         if (parent) {

@@ -86,6 +86,8 @@ public:
     // Grows whenever this transform's world pose may have changed, through its own change or an
     // ancestor's (renderers and physics watch it).
     std::uint64_t version() const;
+    // Grows whenever any transform gets a new parent or loses one (caches of ancestors look again).
+    static std::uint64_t hierarchyStamp() { return s_hierarchyStamp; }
 
     // Helpers for Euler conversion (degrees, Z then X then Y).
     static glm::quat fromEuler(const glm::vec3& deg);
@@ -101,6 +103,7 @@ public:
 
 private:
     friend class GameObject;
+    static std::uint64_t s_hierarchyStamp;
     friend class Scene;
     void markDirty();
     void markSubtreeDirty();

@@ -33,15 +33,20 @@ void MeshRenderer::setWhole(int levelsUp, const std::string& rootName, const glm
     m_wholeCentre = centre;
     m_wholeReach = valid ? reach : 0.0f;
     m_wholeRoot = nullptr;
+    m_wholeRootFound = false;
 }
 
 const Transform* MeshRenderer::wholeRoot() const {
     if (m_wholeLevelsUp <= 0) return nullptr;
+    // Nothing anywhere was parented anew since the root was found: it is still the root.
+    const std::uint64_t hierarchy = Transform::hierarchyStamp();
+    if (m_wholeRootFound && m_wholeRootStamp == hierarchy) return m_wholeRoot;
     const Transform* t = m_transform ? m_transform : &transform();
     for (int i = 0; i < m_wholeLevelsUp && t; ++i) t = t->parent();
-    if (t && t == m_wholeRoot) return t;
-    // First use, or moved in the hierarchy: the root must be the one named.
+    // The root must be the one named (a piece carried off elsewhere is no longer part of it).
     m_wholeRoot = t && t->gameObject().name() == m_wholeRootName ? t : nullptr;
+    m_wholeRootFound = true;
+    m_wholeRootStamp = hierarchy;
     return m_wholeRoot;
 }
 

@@ -95,8 +95,10 @@ private:
     std::string m_wholeRootName;
     glm::vec3 m_wholeCentre{0.0f};
     float m_wholeReach = 0.0f;
-    mutable const Transform* m_wholeRoot = nullptr;  // found on first use
-    std::uint64_t m_outOfViewVersion = 0;            // transform change stamp while out of view
+    mutable const Transform* m_wholeRoot = nullptr;  // found on first use, again after any re-parenting
+    mutable bool m_wholeRootFound = false;
+    mutable std::uint64_t m_wholeRootStamp = 0;  // Transform::hierarchyStamp() when it was found
+    std::uint64_t m_outOfViewVersion = 0;        // transform change stamp while out of view
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;
