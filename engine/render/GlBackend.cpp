@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -259,12 +258,6 @@ constexpr float kKeptTurnDegrees = 2.0f;
 // view, ~4.3 ns to blend the 2D picture).
 constexpr float kComposeAboveShare = 0.7f;
 
-// Window areas of 2D triangles at the start of the queue that stayed the same, from which they
-// are kept as a picture of their own and copied in under the rest when the queue changes (a copy
-// of the window costs ~0.7 of blending a window-sized triangle in llvmpipe): a page over the HUD
-// that animates in redraws only itself.
-constexpr double kKeepPrefixAreas = 1.0;
-
 // Side of the cells, in drawable pixels, in which the 2D picture's cover is worked out: small
 // enough that a HUD's round buttons and lines of text leave most of the window out, large enough
 // that the rectangles stay few.
@@ -373,11 +366,7 @@ struct GlBackend::Impl {
     std::vector<Batch2D> layerBatches;
     std::vector<std::pair<TextureId, std::uint32_t>> layerTextures;
     bool layerValid = false;
-    glm::ivec2 layerSize{0};  // the drawable it was drawn for
-    // The picture of the queue's first `baseVertices` vertices (as in layerVertices), when valid.
-    Target layerBase;
-    std::size_t baseVertices = 0;
-    bool baseValid = false;
+    glm::ivec2 layerSize{0};      // the drawable it was drawn for
     std::vector<Vertex2D> cover;  // coverOf the kept picture, as uploaded to coverVbo
     bool smoothUpscale = true;    // this frame's reduced picture is filtered when stretched, else pixels repeat
     // Kept pictures of cameras that are redrawn every few frames.
@@ -393,12 +382,10 @@ struct GlBackend::Impl {
         std::uint32_t mask = 0;
     };
     std::unordered_map<const Camera*, KeptView> kept;
-    GLuint opaqueCopyProgram = 0;   // a picture stretched over the viewport, opaque
-    GLuint layerCopyProgram = 0;    // rectangles of the 2D picture, blended
-    GLuint composeProgram = 0;      // both pictures in one pass
-    GLuint pictureCopyProgram = 0;  // a picture copied as it is over the viewport
-    GLint opaqueCopyTexture = -1, layerCopyTexture = -1, layerCopyScreen = -1, composeScene = -1, composeLayer = -1,
-          pictureCopyTexture = -1;
+    GLuint opaqueCopyProgram = 0;  // a picture stretched over the viewport, opaque
+    GLuint layerCopyProgram = 0;   // rectangles of the 2D picture, blended
+    GLuint composeProgram = 0;     // both pictures in one pass
+    GLint opaqueCopyTexture = -1, layerCopyTexture = -1, layerCopyScreen = -1, composeScene = -1, composeLayer = -1;
     // Where the 2D picture has pixels: rectangles (two triangles each, 2D layout, y down) of the
     // cells of a coarse grid that some 2D triangle touches, made when the picture is redrawn.
     GLuint coverVao = 0;
@@ -450,17 +437,8 @@ struct GlBackend::Impl {
     bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
                   float heightPixels);
     static void releaseTarget(Target& target);
-    // Draws the queue's vertices [from, to) over the bound framebuffer.
-    void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats, std::size_t from = 0,
-                   std::size_t to = SIZE_MAX);
+    void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     bool layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
-    // How many of the queue's first vertices draw what the kept layer's first ones drew (whole
-    // triangles: same batches, textures at the same revisions, same vertices).
-    std::size_t samePrefix(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
-    // Redraws `layer` from the queue, from the kept picture of its unchanged start when there is one.
-    void redrawLayer(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
-    // Copies `from`'s colour over the bound framebuffer's viewport as it is.
-    void copyPicture(const Target& from, const glm::ivec2& size);
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
@@ -474,12 +452,10 @@ GlBackend::~GlBackend() {
     if (m->frameFence) glDeleteSync(m->frameFence);
     Impl::releaseTarget(m->scene);
     Impl::releaseTarget(m->layer);
-    Impl::releaseTarget(m->layerBase);
     for (auto& [camera, view] : m->kept) Impl::releaseTarget(view.target);
     if (m->opaqueCopyProgram) glDeleteProgram(m->opaqueCopyProgram);
     if (m->layerCopyProgram) glDeleteProgram(m->layerCopyProgram);
     if (m->composeProgram) glDeleteProgram(m->composeProgram);
-    if (m->pictureCopyProgram) glDeleteProgram(m->pictureCopyProgram);
     if (m->coverVao) glDeleteVertexArrays(1, &m->coverVao);
     if (m->coverVbo) glDeleteBuffers(1, &m->coverVbo);
     for (auto& [id, gm] : m->meshes) {
@@ -506,9 +482,8 @@ bool GlBackend::init() {
     m->opaqueCopyProgram = linkProgram(kComposeVertex, kOpaqueCopyFragment);
     m->layerCopyProgram = linkProgram(k2DVertex, kLayerCopyFragment);
     m->composeProgram = linkProgram(kComposeVertex, kComposeFragment);
-    m->pictureCopyProgram = linkProgram(kComposeVertex, kLayerCopyFragment);
     if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->opaqueCopyProgram || !m->layerCopyProgram ||
-        !m->composeProgram || !m->pictureCopyProgram) {
+        !m->composeProgram) {
         return false;
     }
     // Every program is linked: the compiler's own tables (the built-in function library, a few
@@ -519,7 +494,6 @@ bool GlBackend::init() {
     }
     m->composeScene = glGetUniformLocation(m->composeProgram, "uScene");
     m->composeLayer = glGetUniformLocation(m->composeProgram, "uLayer");
-    m->pictureCopyTexture = glGetUniformLocation(m->pictureCopyProgram, "uTexture");
     m->opaqueCopyTexture = glGetUniformLocation(m->opaqueCopyProgram, "uTexture");
     m->layerCopyTexture = glGetUniformLocation(m->layerCopyProgram, "uTexture");
     m->layerCopyScreen = glGetUniformLocation(m->layerCopyProgram, "uScreen");
@@ -737,9 +711,7 @@ void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth)
     }
     if (size == drawable && m->layer.fbo) {  // at full size the 2D drawing goes straight into the window
         Impl::releaseTarget(m->layer);
-        Impl::releaseTarget(m->layerBase);
         m->layerValid = false;
-        m->baseValid = false;
     }
     m->viewScale = glm::vec2(m->sceneOffscreen ? size : drawable) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
     glBindFramebuffer(GL_FRAMEBUFFER, m->sceneOffscreen ? m->scene.fbo : 0);
@@ -765,98 +737,6 @@ bool GlBackend::Impl::layerShows(const Draw2DQueue& queue, const glm::ivec2& dra
         if (it == queue.textures.end() || it->second.revision != revision) return false;
     }
     return std::memcmp(layerVertices.data(), queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D)) == 0;
-}
-
-std::size_t GlBackend::Impl::samePrefix(const Draw2DQueue& queue, const glm::ivec2& drawable) const {
-    if (!layerValid || layerSize != drawable) return 0;
-    const auto revisionOf = [](const auto& list, TextureId id) -> std::int64_t {
-        for (const auto& [tid, revision] : list) {
-            if (tid == id) return revision;
-        }
-        return -1;
-    };
-    std::size_t same = 0;
-    const std::size_t batches = std::min(layerBatches.size(), queue.batches.size());
-    for (std::size_t i = 0; i < batches; ++i) {
-        const Batch2D& a = layerBatches[i];
-        const Batch2D& b = queue.batches[i];
-        if (a.texture != b.texture || a.first != b.first || a.first != same) return same;
-        if (b.texture != 0) {
-            auto it = queue.textures.find(b.texture);
-            if (it == queue.textures.end() || revisionOf(layerTextures, b.texture) != it->second.revision) return same;
-        }
-        const std::size_t count = std::min(a.count, b.count);
-        for (std::size_t v = 0; v + 2 < count; v += 3) {
-            if (std::memcmp(&layerVertices[a.first + v], &queue.vertices[b.first + v], 3 * sizeof(Vertex2D)) != 0) {
-                return same;
-            }
-            same += 3;
-        }
-        if (a.count != b.count) return same;
-    }
-    return same;
-}
-
-void GlBackend::Impl::copyPicture(const Target& from, const glm::ivec2& size) {
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glViewport(0, 0, size.x, size.y);
-    glUseProgram(pictureCopyProgram);
-    glUniform1i(pictureCopyTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, from.color);
-    glBindVertexArray(vao2D);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
-}
-
-void GlBackend::Impl::redrawLayer(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
-    const std::size_t same = samePrefix(queue, drawable);
-    if (baseValid && (same < baseVertices || layerBase.size != drawable)) {
-        // What it kept changed: its memory goes until an unchanged start is worth keeping again.
-        releaseTarget(layerBase);
-        baseValid = false;
-    }
-    bool keepStart = false;
-    if (!baseValid && same > 0) {
-        // An unchanged start that costs more to draw than to copy is kept for the next change.
-        double area = 0.0;
-        for (std::size_t i = 0; i + 2 < same; i += 3) {
-            const glm::vec2 a = queue.vertices[i].position;
-            const glm::vec2 b = queue.vertices[i + 1].position;
-            const glm::vec2 c = queue.vertices[i + 2].position;
-            area += std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) * 0.5;
-        }
-        const double window = std::max(1.0, static_cast<double>(drawable.x) * drawable.y);
-        keepStart = area >= kKeepPrefixAreas * window && ensureTarget(layerBase, drawable, false);
-    }
-    std::size_t from = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
-    if (baseValid) {
-        // The unchanged start comes from its kept picture; only the rest is drawn.
-        copyPicture(layerBase, drawable);
-        from = baseVertices;
-        stats.triangles2D += static_cast<int>(from / 3);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, drawable.x, drawable.y);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (keepStart) {
-            drawQueue(queue, drawable, stats, 0, same);
-            glBindFramebuffer(GL_FRAMEBUFFER, layerBase.fbo);
-            copyPicture(layer, drawable);
-            glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
-            baseValid = true;
-            baseVertices = same;
-            from = same;
-        }
-    }
-    drawQueue(queue, drawable, stats, from);
-    rememberLayer(queue, drawable);
 }
 
 void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable) {
@@ -920,7 +800,13 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     const bool has2D = !queue.vertices.empty();
     const bool layerReady = has2D && !m->targetFailed && m->ensureTarget(m->layer, drawable, false);
     if (layerReady && !m->layerShows(queue, drawable)) {
-        m->redrawLayer(queue, drawable, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, drawable.x, drawable.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m->drawQueue(queue, drawable, stats);
+        m->rememberLayer(queue, drawable);
     } else if (layerReady) {
         for (const Batch2D& batch : queue.batches) stats.triangles2D += static_cast<int>(batch.count / 3);
     }
@@ -1291,10 +1177,8 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& st
     return gt.id;
 }
 
-void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats, std::size_t from,
-                                std::size_t to) {
-    to = std::min(to, queue.vertices.size());
-    if (from >= to) return;
+void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
+    if (queue.vertices.empty()) return;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
     glDisable(GL_DEPTH_TEST);
@@ -1310,18 +1194,15 @@ void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices.size() * sizeof(Vertex2D)),
                  queue.vertices.data(), GL_STREAM_DRAW);
     for (const Batch2D& batch : queue.batches) {
-        const std::size_t first = std::max<std::size_t>(batch.first, from);
-        const std::size_t last = std::min<std::size_t>(batch.first + batch.count, to);
-        if (first >= last) continue;
         GLuint tex = whiteTexture;
         if (batch.texture != 0) {
             auto found = queue.textures.find(batch.texture);
             if (found != queue.textures.end()) tex = textureFor(batch.texture, found->second, stats);
         }
         glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
-        stats.triangles2D += static_cast<int>((last - first) / 3);
+        stats.triangles2D += static_cast<int>(batch.count / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
