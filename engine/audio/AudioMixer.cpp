@@ -69,7 +69,7 @@ void AudioMixer::mix(float* out, int frames) {
         if (v.finished || v.params.paused) continue;
         const AudioClip& clip = *v.clip;
         const double length = static_cast<double>(clip.frameCount());
-        const double step = static_cast<double>(clip.sampleRate()) / m_outputRate * std::max(0.0f, v.params.pitch);
+        const double step = stepOf(v);
         const float gain = v.params.muted ? 0.0f : std::clamp(v.params.volume, 0.0f, 1.0f) * m_master;
         const bool stereo = clip.channels() == 2;
         const std::size_t last = clip.frameCount() - 1;
@@ -84,14 +84,7 @@ void AudioMixer::mix(float* out, int frames) {
             const float r = stereo ? clip.sample(i0, 1) * (1.0f - frac) + clip.sample(i1, 1) * w1 : l;
             out[2 * i] += l * gain;
             out[2 * i + 1] += r * gain;
-            v.position += step;
-            if (v.position >= length) {
-                if (!v.params.loop) {
-                    v.finished = true;
-                    break;
-                }
-                v.position = std::fmod(v.position, length);
-            }
+            if (!moveOn(v, step, length)) break;
         }
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -101,21 +94,28 @@ void AudioMixer::advance(int frames) {
     if (m_paused || frames <= 0) return;
     for (Voice& v : m_voices) {
         if (v.finished || v.params.paused) continue;
-        const AudioClip& clip = *v.clip;
-        const double length = static_cast<double>(clip.frameCount());
-        const double step = static_cast<double>(clip.sampleRate()) / m_outputRate * std::max(0.0f, v.params.pitch);
+        const double length = static_cast<double>(v.clip->frameCount());
+        const double step = stepOf(v);
         // Frame by frame as mix() steps, so a voice ends on the same frame either way.
         for (int i = 0; i < frames; ++i) {
-            v.position += step;
-            if (v.position >= length) {
-                if (!v.params.loop) {
-                    v.finished = true;
-                    break;
-                }
-                v.position = std::fmod(v.position, length);
-            }
+            if (!moveOn(v, step, length)) break;
         }
     }
+}
+
+double AudioMixer::stepOf(const Voice& v) const {
+    return static_cast<double>(v.clip->sampleRate()) / m_outputRate * std::max(0.0f, v.params.pitch);
+}
+
+bool AudioMixer::moveOn(Voice& v, double step, double length) {
+    v.position += step;
+    if (v.position < length) return true;
+    if (!v.params.loop) {
+        v.finished = true;
+        return false;
+    }
+    v.position = std::fmod(v.position, length);
+    return true;
 }
 
 void AudioMixer::reap() {

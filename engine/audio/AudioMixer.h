@@ -67,6 +67,10 @@ private:
     };
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
+    // Clip frames a voice moves per output frame (its rate against ours, times its pitch).
+    double stepOf(const Voice& v) const;
+    // Moves a voice one output frame on; false once a voice that does not loop has ended.
+    static bool moveOn(Voice& v, double step, double length);
 
     std::vector<Voice> m_voices;
     VoiceId m_nextId = 1;
