@@ -531,27 +531,26 @@ bool GlBackend::init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
                           reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
 
-    glGenVertexArrays(1, &m->vao2D);
-    glGenBuffers(1, &m->vbo2D);
-    glBindVertexArray(m->vao2D);
-    glBindBuffer(GL_ARRAY_BUFFER, m->vbo2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-    glGenVertexArrays(1, &m->coverVao);
-    glGenBuffers(1, &m->coverVbo);
-    glBindVertexArray(m->coverVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m->coverVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    // The 2D queue's vertices and the compose passes' window cover share one layout; the cover
+    // has no use for the colour.
+    const auto vertexArray2D = [](GLuint& vao, GLuint& vbo, bool colour) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+        if (!colour) return;
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    };
+    vertexArray2D(m->vao2D, m->vbo2D, true);
+    vertexArray2D(m->coverVao, m->coverVbo, false);
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
