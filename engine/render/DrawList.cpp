@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
 
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
     for (const glm::vec4& p : planes) {
@@ -18,8 +17,6 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
     }
     return true;
 }
-
-}  // namespace
 
 void DrawList::clear() {
     instances.clear();

@@ -64,6 +64,8 @@ struct DrawView {
 
 // Frustum planes (normal xyz pointing inside, w offset) of a view-projection matrix.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& viewProjection);
+// Whether a sphere reaches inside every one of those planes (it may lie in the frustum).
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius);
 
 class DrawListBuilder {
 public:

@@ -819,15 +819,14 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     if (onePass) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m->layer.color);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glUseProgram(onePass ? m->composeProgram : m->opaqueCopyProgram);
-    if (onePass) {
+        glUseProgram(m->composeProgram);
         glUniform1i(m->composeScene, 0);
         glUniform1i(m->composeLayer, 1);
     } else {
+        glUseProgram(m->opaqueCopyProgram);
         glUniform1i(m->opaqueCopyTexture, 0);
     }
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->scene.color);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderGrid.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void RenderGrid::remove(MeshRenderer* renderer) {
 
 void RenderGrid::capture(Entry& entry, MeshRenderer* renderer) {
     capturePose(entry, renderer);
-    entry.layer = static_cast<std::uint8_t>(std::clamp(renderer->gameObject().layer(), 0, 31));
+    entry.layer = static_cast<std::uint8_t>(renderer->gameObject().layer());  // 0-31, as setLayer keeps it
 }
 
 void RenderGrid::capturePose(Entry& entry, MeshRenderer* renderer) {
@@ -156,14 +157,7 @@ bool RenderGrid::wholeOutOfView(const MeshRenderer& renderer, int layer, const s
         if (((view.cullingMask >> layer) & 1u) == 0) continue;
         // Each part's sphere lies inside the whole's, so the whole's tests are the parts' at most.
         if (limit > 0.0f && glm::distance(centre, view.position) - reach > limit) continue;
-        bool inside = true;
-        for (const glm::vec4& p : view.planes) {
-            if (glm::dot(glm::vec3(p), centre) + p.w < -reach) {
-                inside = false;
-                break;
-            }
-        }
-        if (inside) return false;
+        if (sphereVisible(view.planes, centre, reach)) return false;
     }
     return true;
 }
