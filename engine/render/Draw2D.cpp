@@ -61,9 +61,13 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
     if (tex.dirtyTop >= tex.dirtyBottom) {
         tex.dirtyTop = y;
         tex.dirtyBottom = y + height;
+        tex.dirtyLeft = x;
+        tex.dirtyRight = x + width;
     } else {
         tex.dirtyTop = std::min(tex.dirtyTop, y);
         tex.dirtyBottom = std::max(tex.dirtyBottom, y + height);
+        tex.dirtyLeft = std::min(tex.dirtyLeft, x);
+        tex.dirtyRight = std::max(tex.dirtyRight, x + width);
     }
     if (tex.pixels.empty()) return;
     const auto bpp = static_cast<std::size_t>(bytesPerPixel(tex.format));

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -439,6 +440,7 @@ struct GlBackend::Impl {
     static void releaseTarget(Target& target);
     void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     bool layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
+    bool changedArea(const Draw2DQueue& queue, const glm::ivec2& drawable, glm::ivec4& area) const;
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
@@ -738,6 +740,100 @@ bool GlBackend::Impl::layerShows(const Draw2DQueue& queue, const glm::ivec2& dra
     return std::memcmp(layerVertices.data(), queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D)) == 0;
 }
 
+namespace {
+
+// The texture of the vertex at `index` in a queue's batches (ordered by their first vertex).
+TextureId textureAt(const std::vector<Batch2D>& batches, std::size_t index) {
+    auto it = std::upper_bound(batches.begin(), batches.end(), index,
+                               [](std::size_t i, const Batch2D& b) { return i < b.first; });
+    if (it == batches.begin()) return 0;
+    --it;
+    return index < it->first + it->count ? it->texture : 0;
+}
+
+// Grows `lo`..`hi` (pixels, y down) by the bounding box of the triangles [first, end) of
+// `vertices` that can leave pixels in a `size` picture.
+void growByTriangles(const std::vector<Vertex2D>& vertices, std::size_t first, std::size_t end, const glm::vec2& size,
+                     glm::vec2& lo, glm::vec2& hi) {
+    for (std::size_t t = first; t < end; ++t) {
+        const Vertex2D* v = &vertices[t * 3];
+        // A triangle without alpha at any corner leaves the picture as it is.
+        if (!(v[0].color.w > 0.0f || v[1].color.w > 0.0f || v[2].color.w > 0.0f)) continue;
+        const glm::vec2 a = glm::min(v[0].position, glm::min(v[1].position, v[2].position));
+        const glm::vec2 b = glm::max(v[0].position, glm::max(v[1].position, v[2].position));
+        // Off the picture (or not a number): no pixels, as coverOf has it.
+        if (!(b.x >= 0.0f && b.y >= 0.0f && a.x <= size.x && a.y <= size.y)) continue;
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, b);
+    }
+}
+
+}  // namespace
+
+bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const glm::ivec2& drawable, glm::ivec4& area) const {
+    if (!layerValid || layerSize != drawable) return false;
+    // Textures changed since the picture was drawn, with the texels that changed (x0, y0, x1, y1).
+    std::vector<std::pair<TextureId, glm::ivec4>> changedTexels;
+    for (const auto& [id, revision] : layerTextures) {
+        auto it = queue.textures.find(id);
+        if (it == queue.textures.end()) return false;
+        const Texture2D& tex = it->second;
+        if (tex.revision == revision) continue;
+        // Made anew at another size, or changed where it cannot be told: any triangle may differ.
+        auto gl = textures.find(id);
+        if (gl == textures.end() || gl->second.size != glm::ivec2(tex.width, tex.height) ||
+            tex.dirtyTop >= tex.dirtyBottom || tex.dirtyLeft >= tex.dirtyRight) {
+            return false;
+        }
+        changedTexels.emplace_back(id, glm::ivec4(tex.dirtyLeft, tex.dirtyTop, tex.dirtyRight, tex.dirtyBottom));
+    }
+    const std::vector<Vertex2D>& was = layerVertices;
+    const std::vector<Vertex2D>& now = queue.vertices;
+    const std::size_t wasCount = was.size() / 3;
+    const std::size_t nowCount = now.size() / 3;
+    const auto same = [&](std::size_t a, std::size_t b) {
+        return std::memcmp(&was[a * 3], &now[b * 3], 3 * sizeof(Vertex2D)) == 0 &&
+               textureAt(layerBatches, a * 3) == textureAt(queue.batches, b * 3);
+    };
+    // The triangles both queues start with and end with, drawn alike in the same order; only
+    // those in between (of either queue) can put different pixels anywhere.
+    std::size_t head = 0;
+    while (head < wasCount && head < nowCount && same(head, head)) ++head;
+    std::size_t tail = 0;
+    while (tail < wasCount - head && tail < nowCount - head && same(wasCount - 1 - tail, nowCount - 1 - tail)) ++tail;
+    const glm::vec2 size(drawable);
+    glm::vec2 lo(std::numeric_limits<float>::max());
+    glm::vec2 hi(std::numeric_limits<float>::lowest());
+    growByTriangles(was, head, wasCount - tail, size, lo, hi);
+    growByTriangles(now, head, nowCount - tail, size, lo, hi);
+    // And every triangle the picture has that reads changed texels (a texel more each way for
+    // filtering); those in the queue's changed middle are in already.
+    for (const auto& [id, texels] : changedTexels) {
+        const Texture2D& tex = queue.textures.at(id);
+        const glm::vec2 texSize(static_cast<float>(tex.width), static_cast<float>(tex.height));
+        const glm::vec2 t0 = glm::vec2(texels.x, texels.y) - 1.0f;
+        const glm::vec2 t1 = glm::vec2(texels.z, texels.w) + 1.0f;
+        for (const Batch2D& batch : layerBatches) {
+            if (batch.texture != id) continue;
+            for (std::size_t v = batch.first; v + 2 < batch.first + batch.count; v += 3) {
+                const glm::vec2 u0 = glm::min(was[v].uv, glm::min(was[v + 1].uv, was[v + 2].uv)) * texSize;
+                const glm::vec2 u1 = glm::max(was[v].uv, glm::max(was[v + 1].uv, was[v + 2].uv)) * texSize;
+                if (u1.x < t0.x || u1.y < t0.y || u0.x > t1.x || u0.y > t1.y) continue;
+                growByTriangles(was, v / 3, v / 3 + 1, size, lo, hi);
+            }
+        }
+    }
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) {  // no pixel can differ
+        area = glm::ivec4(0);
+        return true;
+    }
+    // A pixel either side for the rasteriser's rounding at the edges.
+    const auto within = [](float v, float end) { return static_cast<int>(std::clamp(v, 0.0f, end)); };
+    area = glm::ivec4(within(std::floor(lo.x) - 1.0f, size.x), within(std::floor(lo.y) - 1.0f, size.y),
+                      within(std::ceil(hi.x) + 1.0f, size.x), within(std::ceil(hi.y) + 1.0f, size.y));
+    return true;
+}
+
 void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable) {
     layerVertices = queue.vertices;
     layerSize = drawable;
@@ -773,6 +869,7 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         }
     }
     if (!m->sceneOffscreen) {
+        glDisable(GL_SCISSOR_TEST);
         m->drawQueue(queue, drawable, stats);
         return;
     }
@@ -799,12 +896,27 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     const bool has2D = !queue.vertices.empty();
     const bool layerReady = has2D && !m->targetFailed && m->ensureTarget(m->layer, drawable, false);
     if (layerReady && !m->layerShows(queue, drawable)) {
+        // Only where the queue changed (a blinking caret, a counter, a sliding line): elsewhere
+        // the same triangles in the same order give the same pixels, and software GL skips
+        // whatever falls outside the scissor before it rasterises it.
+        glm::ivec4 area(0, 0, drawable.x, drawable.y);
+        const bool partial = m->changedArea(queue, drawable, area);
         glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
-        glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, drawable.x, drawable.y);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        m->drawQueue(queue, drawable, stats);
+        if (partial) {
+            // The area is in 2D layout (y down); the picture's rows go bottom up.
+            glScissor(area.x, drawable.y - area.w, area.z - area.x, area.w - area.y);
+            glEnable(GL_SCISSOR_TEST);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        stats.pixels2D += (area.z - area.x) * (area.w - area.y);
+        if (area.z > area.x && area.w > area.y) {
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            m->drawQueue(queue, drawable, stats);
+        }
+        glDisable(GL_SCISSOR_TEST);
         m->rememberLayer(queue, drawable);
     } else if (layerReady) {
         for (const Batch2D& batch : queue.batches) stats.triangles2D += static_cast<int>(batch.count / 3);
@@ -1170,14 +1282,14 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& st
         gt.size = glm::ivec2(tex.width, tex.height);
         stats.textureRows += tex.height;
     }
-    tex.dirtyTop = tex.dirtyBottom = 0;
+    tex.dirtyTop = tex.dirtyBottom = tex.dirtyLeft = tex.dirtyRight = 0;
     gt.revision = tex.revision;
     return gt.id;
 }
 
 void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
+    // The scissor is the caller's: off, or the changed area of the kept 2D picture.
     if (queue.vertices.empty()) return;
-    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

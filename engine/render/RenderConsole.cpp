@@ -61,7 +61,8 @@ void registerRenderConsoleCommands() {
                 " meshInstances " + std::to_string(s.meshInstances) + " triangles " + std::to_string(s.triangles) +
                 " culled " + std::to_string(s.culled) + " tooSmall " + std::to_string(s.tooSmall) + " details " +
                 std::to_string(s.details) + " keptPictures " + std::to_string(s.keptPictures) + " particles " +
-                std::to_string(s.particles) + " triangles2D " + std::to_string(s.triangles2D);
+                std::to_string(s.particles) + " triangles2D " + std::to_string(s.triangles2D) + " pixels2D " +
+                std::to_string(s.pixels2D);
             return CommandResult::value(line);
         },
         true);

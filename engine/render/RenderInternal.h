@@ -18,9 +18,13 @@ struct Texture2D {
     bool linear = true;
     std::uint32_t revision = 1;  // bumped by updateTexture
     // Rows [dirtyTop, dirtyBottom) changed by updateTexture since the GL copy was last brought up
-    // to date (empty when dirtyTop >= dirtyBottom): only they are sent again.
+    // to date (empty when dirtyTop >= dirtyBottom): only they are sent again. Within them, only
+    // columns [dirtyLeft, dirtyRight) changed: 2D triangles that read none of those texels look
+    // as they did.
     int dirtyTop = 0;
     int dirtyBottom = 0;
+    int dirtyLeft = 0;
+    int dirtyRight = 0;
 };
 
 // A run of queued 2D triangles that share a texture.

@@ -54,6 +54,10 @@ struct RenderStats {
     int lineSegments = 0;   // line segments drawn, summed over cameras
     int triangles2D = 0;    // 2D triangles drawn
     int textureRows = 0;    // rows of 2D textures sent to GL: all of a new one, the changed rows after
+    // Pixels of the kept 2D picture (over a reduced 3D view) drawn anew: the area where the 2D
+    // queue changed since the picture was drawn, the whole window when that cannot be told, 0
+    // when the picture was reused.
+    int pixels2D = 0;
 };
 
 // An RGBA8 picture, rows top to bottom.

@@ -90,6 +90,8 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
         page->coverage.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
         page->dirtyMinY = 0;
         page->dirtyMaxY = kPageSize;
+        page->dirtyMinX = 0;
+        page->dirtyMaxX = kPageSize;
     }
     const int x0 = page->shelfX + kPadding;
     const int y0 = page->shelfY + kPadding;
@@ -101,6 +103,8 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
     }
     page->dirtyMinY = std::min(page->dirtyMinY, page->shelfY);
     page->dirtyMaxY = std::max(page->dirtyMaxY, page->shelfY + h);
+    page->dirtyMinX = std::min(page->dirtyMinX, page->shelfX);
+    page->dirtyMaxX = std::max(page->dirtyMaxX, page->shelfX + w);
     page->shelfX += w;
     page->shelfHeight = std::max(page->shelfHeight, h);
     topLeft = {x0, y0};
@@ -112,13 +116,23 @@ TextureId GlyphAtlas::texture(int page, UiBackend& backend) {
     Page& p = m_pages[static_cast<std::size_t>(page)];
     if (p.texture == 0) {
         p.texture = backend.createTexture(kPageSize, kPageSize, p.coverage.data(), true, TextureFormat::Coverage8);
-    } else if (p.dirtyMaxY > p.dirtyMinY) {
-        const std::size_t offset = static_cast<std::size_t>(p.dirtyMinY) * kPageSize;
-        backend.updateTexture(p.texture, 0, p.dirtyMinY, kPageSize, p.dirtyMaxY - p.dirtyMinY,
-                              p.coverage.data() + offset);
+    } else if (p.dirtyMaxY > p.dirtyMinY && p.dirtyMaxX > p.dirtyMinX) {
+        // Only the new glyphs' rectangle: text already on screen reads none of it, so a kept
+        // picture of the UI stays good outside the text that uses the new glyphs.
+        const int w = p.dirtyMaxX - p.dirtyMinX;
+        const int h = p.dirtyMaxY - p.dirtyMinY;
+        std::vector<std::uint8_t> rect(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* src = p.coverage.data() + static_cast<std::size_t>(p.dirtyMinY + y) * kPageSize +
+                                      static_cast<std::size_t>(p.dirtyMinX);
+            std::copy(src, src + w, rect.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        }
+        backend.updateTexture(p.texture, p.dirtyMinX, p.dirtyMinY, w, h, rect.data());
     }
     p.dirtyMinY = kPageSize;
     p.dirtyMaxY = 0;
+    p.dirtyMinX = kPageSize;
+    p.dirtyMaxX = 0;
     return p.texture;
 }
 
@@ -128,6 +142,8 @@ void GlyphAtlas::releaseTextures(UiBackend& backend) {
         p.texture = 0;
         p.dirtyMinY = 0;
         p.dirtyMaxY = kPageSize;
+        p.dirtyMinX = 0;
+        p.dirtyMaxX = kPageSize;
     }
 }
 

@@ -79,6 +79,7 @@ private:
         std::vector<std::uint8_t> coverage;  // one byte a pixel (the texture draws it as white's alpha)
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         int dirtyMinY = 0, dirtyMaxY = 0;  // rows changed since the last upload
+        int dirtyMinX = 0, dirtyMaxX = 0;  // and the columns within them
         TextureId texture = 0;
     };
     std::vector<Page> m_pages;

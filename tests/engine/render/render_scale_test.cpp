@@ -318,3 +318,94 @@ TEST_F(RenderTest, SmallTwoDPiecesOverAReducedViewMatchDirectDrawingWhereverThey
         EXPECT_LE(worst, 2) << "at pixel " << worstAt % 320 << "," << worstAt / 320;
     }
 }
+
+TEST_F(RenderTest, AChangedTwoDQueueIsRedrawnWhereItChangedAndMatchesAFreshPicture) {
+    // Over a reduced view the 2D picture is kept, and a changed queue is drawn anew only over
+    // the area its changed triangles (and the triangles reading changed texels) cover. Each step
+    // below changes the page the way the game's pages change; after each, the frame must equal
+    // one drawn from an empty picture, pixel for pixel.
+    openWindow(320, 200);
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    addUnlitBox({0.0f, 0.0f, 10.0f}, glm::vec3(3.0f), {1.0f, 1.0f, 0.0f});
+    Renderer& renderer = Renderer::get();
+    using engine::Draw2D;
+    // Two pictures side by side in one 16x8 texture: left half teal, right half white.
+    std::vector<std::uint8_t> texels(16u * 8u * 4u);
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        const bool left = (i / 4) % 16 < 8;
+        texels[i] = left ? 0 : 255;
+        texels[i + 1] = left ? 160 : 255;
+        texels[i + 2] = left ? 160 : 255;
+        texels[i + 3] = 255;
+    }
+    const engine::TextureId texture = Draw2D::createTexture(16, 8, texels.data(), false);
+    struct Page {
+        float dim = 0.5f;
+        float panelX = 40.0f;
+        bool caret = true;
+        int counter = 2;  // boxes of a counter in the page's middle
+    };
+    const auto queue = [&](const Page& p) {
+        Draw2D::submitQuad({4.0f, 4.0f}, {60.0f, 20.0f}, kUiColor);  // a HUD bar
+        Draw2D::submitQuad({0.0f, 0.0f}, {320.0f, 200.0f}, {0.0f, 0.0f, 0.0f, p.dim});
+        Draw2D::submitQuad({p.panelX, 40.0f}, {p.panelX + 120.0f, 110.0f}, {0.2f, 0.3f, 0.5f, 0.9f});
+        for (int i = 0; i < p.counter; ++i) {
+            const float x = 200.0f + 12.0f * static_cast<float>(i);
+            Draw2D::submitQuad({x, 150.0f}, {x + 10.0f, 160.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        }
+        Draw2D::submitQuad({60.0f, 130.0f}, {90.0f, 160.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, texture, {0.0f, 0.0f},
+                           {0.5f, 1.0f});
+        Draw2D::submitQuad({250.0f, 20.0f}, {280.0f, 50.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, texture, {0.5f, 0.0f},
+                           {1.0f, 1.0f});
+        if (p.caret) Draw2D::submitQuad({150.0f, 170.0f}, {152.0f, 190.0f}, {1.0f, 0.9f, 0.2f, 1.0f});
+    };
+    const auto frame = [&](const Page& p) {
+        engine->runFrame(0.0f);
+        queue(p);
+        return renderer.capture();
+    };
+    const auto fresh = [&](const Page& p) {
+        renderer.setRenderScale(1.0f);  // at full size no picture is kept
+        frame(p);
+        renderer.setRenderScale(0.5f);
+        return frame(p);
+    };
+    std::vector<std::uint8_t> red(4u * 8u * 4u);
+    for (std::size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    constexpr int kWindow = 320 * 200;
+    struct Step {
+        const char* what;
+        std::function<void(Page&)> change;
+        int mostPixels;  // of the 2D picture drawn anew
+    };
+    const Step steps[] = {
+        {"the caret blinks off", [](Page& p) { p.caret = false; }, 4 * 22},
+        {"and on again", [](Page& p) { p.caret = true; }, 4 * 22},
+        {"nothing changes", [](Page&) {}, 0},
+        {"the panel slides", [](Page& p) { p.panelX = 52.0f; }, 134 * 72},
+        {"the counter grows in the queue's middle", [](Page& p) { p.counter = 4; }, 48 * 12},
+        {"the counter shrinks", [](Page& p) { p.counter = 1; }, 48 * 12},
+        {"texels only the right picture reads change",
+         [&](Page&) { Draw2D::updateTexture(texture, 12, 0, 4, 8, red.data()); }, 32 * 32},
+        {"texels both pictures read change", [&](Page&) { Draw2D::updateTexture(texture, 6, 2, 4, 4, red.data()); },
+         kWindow},
+        {"the dim fades", [](Page& p) { p.dim = 0.3f; }, kWindow},
+    };
+    Page page;
+    renderer.setRenderScale(0.5f);
+    frame(page);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(page);
+        const engine::PixelImage kept = frame(page);
+        const int pixels = renderer.stats().pixels2D;
+        EXPECT_LE(pixels, s.mostPixels);
+        const engine::PixelImage drawn = fresh(page);
+        EXPECT_EQ(renderer.stats().pixels2D, kWindow) << "an empty picture is drawn whole";
+        EXPECT_TRUE(kept.rgba == drawn.rgba) << "the kept picture, redrawn in part, gives the frame drawn whole";
+    }
+}
