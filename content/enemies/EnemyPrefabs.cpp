@@ -331,6 +331,10 @@ void buildRival(GameObject& root, int index, bool withGuns) {
         }
         objects[i] = go;
     }
+    // The parts move as one: while no camera can show the rival, they are not posed for drawing.
+    // Twice the standing sphere holds every clip's pose, the fall on its side included.
+    engine::MeshRenderer::setWholeBelow(*model, 2.0f);
+
     // The head takes hits too (it leads the charge).
     const glm::vec3 H = d.anatomy.headSize;
     GameObject* head = objects[static_cast<std::size_t>(rig.head)];

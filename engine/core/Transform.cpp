@@ -57,6 +57,16 @@ glm::vec3 Transform::toEuler(const glm::quat& q) {
 }
 
 namespace {
+
+// parent * local where local's bottom row is (0, 0, 0, 1): the terms that row zeroes are left out
+// (the sums keep glm's order, so the result is the full product's).
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 3; ++c) out[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    out[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3] * b[3].w;
+    return out;
+}
+
 // Change stamps come from one counter, so a newer change anywhere up the chain is always larger.
 std::uint64_t g_changeStamp = 1;
 }  // namespace
@@ -88,9 +98,23 @@ std::uint64_t Transform::version() const {
     // the whole subtree dirty).
     if (!m_dirty) return m_worldVersion;
     std::uint64_t v = m_version;
-    for (const Transform* p = m_parent; p; p = p->m_parent) v = std::max(v, p->m_version);
+    for (const Transform* p = m_parent; p; p = p->m_parent) {
+        // A clean ancestor's stamp already holds everything above it.
+        if (!p->m_dirty) return std::max(v, p->m_worldVersion);
+        v = std::max(v, p->m_version);
+    }
     return v;
 }
+
+bool Transform::changedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->m_parent) {
+        if (!t->m_dirty) return t->m_worldVersion > stamp;
+        if (t->m_version > stamp) return true;
+    }
+    return false;
+}
+
+std::uint64_t Transform::changeStamp() { return g_changeStamp; }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
@@ -113,10 +137,13 @@ void Transform::setLocalEulerAngles(const glm::vec3& deg) { setLocalRotation(fro
 
 const glm::mat4& Transform::localToWorld() const {
     if (m_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
+        // translate * rotate * scale, formed straight from the rotation's axes (the same numbers
+        // the three products give, for a third of the work).
+        const glm::mat3 r = glm::mat3_cast(m_localRotation);
+        const glm::mat4 local(glm::vec4(r[0] * m_localScale.x, 0.0f), glm::vec4(r[1] * m_localScale.y, 0.0f),
+                              glm::vec4(r[2] * m_localScale.z, 0.0f), glm::vec4(m_localPosition, 1.0f));
         if (m_parent) {
-            m_world = m_parent->localToWorld() * local;
+            m_world = affineProduct(m_parent->localToWorld(), local);
             // The same products rotation() and lossyScale() always formed up the chain.
             m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
             m_worldScale = m_parent->m_worldScale * m_localScale;

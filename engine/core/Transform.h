@@ -86,6 +86,11 @@ public:
     // Grows whenever this transform's world pose may have changed, through its own change or an
     // ancestor's (renderers and physics watch it).
     std::uint64_t version() const;
+    // Whether this transform's world pose may have changed after `stamp` (a version() or
+    // changeStamp() value): version() > stamp, but stops at the first change found.
+    bool changedSince(std::uint64_t stamp) const;
+    // The newest change stamp handed out so far: every later change is larger.
+    static std::uint64_t changeStamp();
     // Grows whenever any transform gets a new parent or loses one (caches of ancestors look again).
     static std::uint64_t hierarchyStamp() { return s_hierarchyStamp; }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +50,43 @@ const Transform* MeshRenderer::wholeRoot() const {
     m_wholeRootFound = true;
     m_wholeRootStamp = hierarchy;
     return m_wholeRoot;
+}
+
+namespace {
+
+void collectActive(GameObject& o, std::vector<MeshRenderer*>& out) {
+    if (!o.activeSelf()) return;  // hidden parts (a rival's unworn guns) are not in the standing whole
+    if (auto* mr = o.getComponent<MeshRenderer>()) out.push_back(mr);
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectActive(*o.child(i), out);
+}
+
+}  // namespace
+
+void MeshRenderer::setWholeBelow(GameObject& root, float margin) {
+    std::vector<MeshRenderer*> parts;
+    for (std::size_t i = 0; i < root.childCount(); ++i) collectActive(*root.child(i), parts);
+    if (parts.empty() || !(margin >= 1.0f) || !std::isfinite(margin)) return;
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(-std::numeric_limits<float>::max());
+    for (MeshRenderer* mr : parts) {
+        lo = glm::min(lo, mr->worldBoundsCenter() - mr->worldBoundsHalfSize());
+        hi = glm::max(hi, mr->worldBoundsCenter() + mr->worldBoundsHalfSize());
+    }
+    const glm::vec3 centre = 0.5f * (lo + hi);
+    float reach = 0.0f;
+    for (MeshRenderer* mr : parts) {
+        reach = std::max(reach, glm::distance(mr->worldBoundsCenter(), centre) + mr->worldBoundsRadius());
+    }
+    // Kept in the root's space and units, so the sphere follows the root wherever it goes.
+    const Transform& rootPose = root.transform();
+    const glm::vec3 s = glm::abs(rootPose.lossyScale());
+    const float rootUnits = std::max({s.x, s.y, s.z, 1e-6f});
+    const glm::vec3 localCentre = rootPose.inverseTransformPoint(centre);
+    for (MeshRenderer* mr : parts) {
+        int levelsUp = 0;
+        for (const Transform* t = &mr->transform(); t && t != &rootPose; t = t->parent()) ++levelsUp;
+        mr->setWhole(levelsUp, root.name(), localCentre, margin * reach / rootUnits);
+    }
 }
 
 void MeshRenderer::setDetailOf(float wholeOverOwn, float wholePixels) {

@@ -55,7 +55,12 @@ public:
     // found elsewhere than under a root of that name (a piece knocked off and carried away), it
     // stops counting as part of the whole.
     void setWhole(int levelsUp, const std::string& rootName, const glm::vec3& centre, float reach);
+    // Marks every active mesh renderer below `root` (not its own) as a part of the whole `root`
+    // (setWhole), with one sphere `margin` times as wide as the one holding the parts in the pose
+    // they have now: wide enough for every pose the whole's clips take (a rival's bite, its fall).
+    static void setWholeBelow(GameObject& root, float margin);
     int wholeLevelsUp() const { return m_wholeLevelsUp; }
+    const glm::vec3& wholeCentre() const { return m_wholeCentre; }
     float wholeReach() const { return m_wholeReach; }
     float detailWholeOverOwn() const { return m_detailScale; }
     float detailPixels() const { return m_detailPixels; }
@@ -98,7 +103,7 @@ private:
     mutable const Transform* m_wholeRoot = nullptr;  // found on first use, again after any re-parenting
     mutable bool m_wholeRootFound = false;
     mutable std::uint64_t m_wholeRootStamp = 0;  // Transform::hierarchyStamp() when it was found
-    std::uint64_t m_outOfViewVersion = 0;        // transform change stamp while out of view
+    std::uint64_t m_outOfViewStamp = 0;          // Transform::changeStamp() at the last look out of view
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;

@@ -143,11 +143,9 @@ void RenderGrid::noteChanged(MeshRenderer* renderer) { m_changed.push_back(rende
 
 void RenderGrid::update() { update({}, {}); }
 
-bool RenderGrid::wholeOutOfView(const MeshRenderer& renderer, int layer, const std::vector<View>& views,
-                                const std::array<float, 32>& layerDistances) {
-    const Transform* root = renderer.wholeRoot();
-    if (!root) return false;
-    const glm::mat4& m = root->localToWorld();
+bool RenderGrid::wholeOutOfView(const MeshRenderer& renderer, const Transform& root, int layer,
+                                const std::vector<View>& views, const std::array<float, 32>& layerDistances) {
+    const glm::mat4& m = root.localToWorld();
     const glm::vec3 centre(m * glm::vec4(renderer.m_wholeCentre, 1.0f));
     const float scale =
         std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
@@ -200,19 +198,43 @@ void RenderGrid::update(const std::vector<View>& views, const std::array<float, 
     }
     m_changed.clear();
     const bool gate = !views.empty();
+    const std::uint64_t now = Transform::changeStamp();
+    // The parts of a whole mostly follow each other in the list: the last whole's answer is
+    // kept for the next part with the same root, sphere and layer.
+    struct Judged {
+        const Transform* root = nullptr;
+        glm::vec3 centre{0.0f};
+        float reach = 0.0f;
+        int layer = -1;
+        bool out = false;
+    } last;
+    const auto outOfView = [&](const MeshRenderer& r, int layer) {
+        const Transform* root = r.wholeRoot();
+        if (!root) return false;
+        if (root != last.root || layer != last.layer || r.m_wholeReach != last.reach ||
+            r.m_wholeCentre != last.centre) {
+            last = {root, r.m_wholeCentre, r.m_wholeReach, layer,
+                    wholeOutOfView(r, *root, layer, views, layerDistances)};
+        }
+        return last.out;
+    };
     for (std::size_t i = 0; i < m_moving.size();) {
         MeshRenderer* r = m_moving[i].renderer;
-        if (gate && r->m_wholeLevelsUp > 0 && wholeOutOfView(*r, m_moving[i].layer, views, layerDistances)) {
-            // Still all the same when its transform's change stamp stays put: it settles as usual.
-            const std::uint64_t version = r->transform().version();
-            if (version != r->m_outOfViewVersion) {
-                r->m_outOfViewVersion = version;
+        if (gate && r->m_wholeLevelsUp > 0 && outOfView(*r, m_moving[i].layer)) {
+            // Looked at once every kSettleFrames frames (a walk up its transforms each frame would
+            // cost more than the pose it saves): unchanged since the last look, it has been still
+            // that long and settles as usual.
+            if (++r->m_stillFrames >= kSettleFrames) {
+                if (!r->m_transform) r->m_transform = &r->transform();
+                const bool changed = r->m_transform->changedSince(r->m_outOfViewStamp);
+                r->m_outOfViewStamp = now;
                 r->m_stillFrames = 0;
-            } else if (++r->m_stillFrames >= kSettleFrames) {
-                r->refresh();
-                removeMoving(r);
-                settle(r);
-                continue;
+                if (!changed) {
+                    r->refresh();
+                    removeMoving(r);
+                    settle(r);
+                    continue;
+                }
             }
             m_moving[i].outOfView = true;
             ++i;

@@ -15,6 +15,7 @@
 namespace engine {
 
 class MeshRenderer;
+class Transform;
 
 class RenderGrid {
 public:
@@ -97,9 +98,10 @@ private:
     void unsettle(MeshRenderer* renderer);
     void addMoving(MeshRenderer* renderer);
     void removeMoving(MeshRenderer* renderer);
-    // True when no view can show any part of `renderer`'s whole (layer, distance or frustum).
-    static bool wholeOutOfView(const MeshRenderer& renderer, int layer, const std::vector<View>& views,
-                               const std::array<float, 32>& layerDistances);
+    // True when no view can show any part of `renderer`'s whole, whose root is `root` (layer,
+    // distance or frustum).
+    static bool wholeOutOfView(const MeshRenderer& renderer, const Transform& root, int layer,
+                               const std::vector<View>& views, const std::array<float, 32>& layerDistances);
     // The renderer's entry, copied from its cached bounds, layer and marks.
     static void capture(Entry& entry, MeshRenderer* renderer);
     // The same but for the layer, which only changes with GameObject::layerStamp().

@@ -109,6 +109,7 @@ TEST(TransformTest, VersionGrowsWithEveryChangeUpTheChain) {
     auto changed = [&] {
         const std::uint64_t now = t.version();
         const bool grew = now > seen;
+        EXPECT_EQ(t.changedSince(seen), grew) << "the short answer must be the long one's";
         seen = now;
         return grew;
     };
@@ -134,6 +135,14 @@ TEST(TransformTest, VersionGrowsWithEveryChangeUpTheChain) {
     other->transform().setPosition({0.0f, 1.0f, 5.0f});
     EXPECT_TRUE(changed());
     expectVec(t.position(), {0.0f, 1.0f, 5.0f});
+    // A change of its own below a parent that was read since its last change.
+    const std::uint64_t stamp = Transform::changeStamp();
+    EXPECT_FALSE(t.changedSince(stamp));
+    leaf->transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+    (void)other->transform().position();
+    EXPECT_TRUE(t.changedSince(stamp));
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
 }
 
 // The world rotation and scale are kept with the world matrix: every change up the chain must

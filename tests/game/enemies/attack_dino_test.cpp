@@ -3,8 +3,13 @@
 #include "rival_fixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -266,5 +271,123 @@ TEST_F(AttackDinoTest, PlayerOutOfReachIsWatchedNotChasedOrAttacked) {
         EXPECT_FLOAT_EQ(health->DinoHealth, 100.0f);
         engine::GameObject::destroy(&r->gameObject());
         frames(1);
+    }
+}
+
+namespace {
+
+// Every active mesh renderer at or below `o`.
+void partsOf(engine::GameObject& o, std::vector<engine::MeshRenderer*>& out) {
+    if (!o.activeSelf()) return;
+    if (auto* mr = o.getComponent<engine::MeshRenderer>()) out.push_back(mr);
+    for (std::size_t i = 0; i < o.childCount(); ++i) partsOf(*o.child(i), out);
+}
+
+}  // namespace
+
+// A rival's body parts count as one whole, left unposed while no camera can show it: the whole's
+// sphere must hold every part in every pose its clips take, or a part at the edge of the view
+// would be drawn where it was when the rival was last seen.
+TEST_F(AttackDinoTest, EveryDesignsPartsStayInsideTheirWholeInEveryClip) {
+    flow->Is_GameStarted = false;  // the clips are played here, not by the chase
+    const std::vector<std::string>& designs = content::rivalTemplateNames();
+    ASSERT_FALSE(designs.empty());
+    for (std::size_t d = 0; d < designs.size(); ++d) {
+        SCOPED_TRACE(designs[d]);
+        const std::string name = "WholeRival" + std::to_string(d);
+        engine::Resources::define(
+            name, [d](engine::GameObject& root) { content::buildRival(root, static_cast<int>(d), false); });
+        engine::GameObject* copy = engine::GameObject::instantiate(
+            *engine::Resources::load(name), glm::vec3(10.0f, 0.0f, 20.0f), glm::quat(1, 0, 0, 0));
+        frames(1);
+        auto* r = copy->getComponent<AttackDino>();
+        ASSERT_NE(r, nullptr);
+        engine::GameObject* model =
+            copy->transform().find("Model") ? &copy->transform().find("Model")->gameObject() : nullptr;
+        ASSERT_NE(model, nullptr);
+        std::vector<engine::MeshRenderer*> parts;
+        partsOf(*model, parts);
+        ASSERT_GT(parts.size(), 20u);
+        for (const char* clip : {"Idle", "Walk", "Run", "Attack", "Die"}) {
+            SCOPED_TRACE(clip);
+            ASSERT_TRUE(r->m_Animator->play(clip));
+            float worst = -1.0f;  // the largest share of the whole's reach a part's sphere comes to
+            for (int f = 0; f < 30; ++f) {
+                engine.runFrame(0.05f);  // 1.5 s: past the end of every clip, the fall included
+                const glm::mat4& root = model->transform().localToWorld();
+                const float scale = model->transform().lossyScale().x;
+                for (engine::MeshRenderer* part : parts) {
+                    ASSERT_GT(part->wholeLevelsUp(), 0) << part->gameObject().name();
+                    const glm::vec3 centre(root * glm::vec4(part->wholeCentre(), 1.0f));
+                    const float reach = part->wholeReach() * scale;
+                    const float out =
+                        (glm::distance(part->worldBoundsCenter(), centre) + part->worldBoundsRadius()) / reach;
+                    worst = std::max(worst, out);
+                }
+            }
+            EXPECT_LE(worst, 1.0f);
+            EXPECT_GT(worst, 0.3f) << "a sphere far wider than the rival keeps it posed when it need not be";
+        }
+        engine::GameObject::destroy(copy);
+        frames(1);
+    }
+}
+
+// Seen again after walking out of view, a rival shows the pose its clip has reached, as one that
+// is not left unposed at all would: seen whole, or only its end at the edge of the view.
+TEST_F(AttackDinoTest, ARivalSeenAgainShowsItsPresentPose) {
+    engine::RenderOptions options;
+    options.width = 160;
+    options.height = 100;
+    options.vsync = false;
+    ASSERT_TRUE(engine::Renderer::get().init(options));
+    engine::Renderer::get().setRenderScale(1.0f);
+    flow->Is_GameStarted = false;
+    engine::GameObject* eye = engine::GameObject::create("Eye");
+    eye->addComponent<engine::Camera>()->setBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
+    eye->transform().setPosition({0.0f, 8.0f, 0.0f});
+    const glm::vec3 at(0.0f, 0.0f, 30.0f);
+    // The last view turned this many degrees from the rival (the view's half width is ~43).
+    const auto turned = [&](float degrees) {
+        return eye->transform().position() +
+               glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (at - eye->transform().position());
+    };
+    const auto seen = [&](bool posedAlways, float lastTurn) {
+        AttackDino* r = rival(at, false);
+        r->transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // side on
+        if (posedAlways) {
+            std::vector<engine::MeshRenderer*> parts;
+            partsOf(r->gameObject(), parts);
+            for (engine::MeshRenderer* part : parts) part->setWhole(0, "", glm::vec3(0.0f), 0.0f);
+        }
+        r->m_Animator->play("Walk");
+        for (int f = 0; f < 40; ++f) {
+            eye->transform().lookAt(posedAlways ? at : turned(180.0f));
+            frames(1);
+            if (!posedAlways) {
+                EXPECT_EQ(engine::Renderer::get().stats().meshInstances, 0) << f;
+            }
+        }
+        eye->transform().lookAt(turned(lastTurn));
+        engine::PixelImage picture = engine::Renderer::get().capture();
+        engine::GameObject::destroy(&r->gameObject());
+        frames(1);
+        return picture;
+    };
+    for (float lastTurn : {0.0f, 38.0f, 44.0f, 50.0f}) {
+        SCOPED_TRACE(lastTurn);
+        const engine::PixelImage reference = seen(true, lastTurn);
+        const engine::PixelImage again = seen(false, lastTurn);
+        ASSERT_EQ(reference.rgba.size(), again.rgba.size());
+        int rivalPixels = 0;
+        int differing = 0;
+        for (int y = 0; y < reference.height; ++y) {
+            for (int x = 0; x < reference.width; ++x) {
+                if (reference.at(x, y) != reference.at(0, 0)) ++rivalPixels;
+                if (reference.at(x, y) != again.at(x, y)) ++differing;
+            }
+        }
+        EXPECT_GT(rivalPixels, 20) << "some of the rival is in the view";
+        EXPECT_EQ(differing, 0);
     }
 }
