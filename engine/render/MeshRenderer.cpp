@@ -27,7 +27,10 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_wholeCentre(other.m_wholeCentre),
       m_wholeReach(other.m_wholeReach) {}
 
+std::uint64_t MeshRenderer::s_wholeMarksStamp = 0;
+
 void MeshRenderer::setWhole(int levelsUp, const std::string& rootName, const glm::vec3& centre, float reach) {
+    ++s_wholeMarksStamp;
     const bool valid = levelsUp > 0 && reach > 0.0f && std::isfinite(reach) && std::isfinite(centre.x) &&
                        std::isfinite(centre.y) && std::isfinite(centre.z);
     m_wholeLevelsUp = valid ? levelsUp : 0;

@@ -59,6 +59,8 @@ public:
     // (setWhole), with one sphere `margin` times as wide as the one holding the parts in the pose
     // they have now: wide enough for every pose the whole's clips take (a rival's bite, its fall).
     static void setWholeBelow(GameObject& root, float margin);
+    // Grows with every setWhole anywhere (the renderer's grid keeps copies of the marks).
+    static std::uint64_t wholeMarksStamp() { return s_wholeMarksStamp; }
     int wholeLevelsUp() const { return m_wholeLevelsUp; }
     const glm::vec3& wholeCentre() const { return m_wholeCentre; }
     float wholeReach() const { return m_wholeReach; }
@@ -82,6 +84,7 @@ private:
     // The whole's root transform (see setWhole), or null when it is not found where it should be.
     const Transform* wholeRoot() const;
 
+    static std::uint64_t s_wholeMarksStamp;
     int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
     // The renderer's spatial grid: the cell holding this renderer (-1: in the list of moving ones),
     // its place in that list, and how many frames its pose has stayed the same.
@@ -103,7 +106,6 @@ private:
     mutable const Transform* m_wholeRoot = nullptr;  // found on first use, again after any re-parenting
     mutable bool m_wholeRootFound = false;
     mutable std::uint64_t m_wholeRootStamp = 0;  // Transform::hierarchyStamp() when it was found
-    std::uint64_t m_outOfViewStamp = 0;          // Transform::changeStamp() at the last look out of view
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;

@@ -82,6 +82,7 @@ void RenderGrid::addMoving(MeshRenderer* renderer) {
     renderer->m_gridCell = -1;
     renderer->m_gridSlot = static_cast<int>(m_moving.size());
     capture(m_moving.emplace_back(), renderer);
+    m_movingWholes.emplace_back().transform = &renderer->transform();
 }
 
 void RenderGrid::removeMoving(MeshRenderer* renderer) {
@@ -89,6 +90,8 @@ void RenderGrid::removeMoving(MeshRenderer* renderer) {
     m_moving[slot] = m_moving.back();
     m_moving[slot].renderer->m_gridSlot = static_cast<int>(slot);
     m_moving.pop_back();
+    m_movingWholes[slot] = m_movingWholes.back();
+    m_movingWholes.pop_back();
     renderer->m_gridSlot = -1;
 }
 
@@ -143,13 +146,22 @@ void RenderGrid::noteChanged(MeshRenderer* renderer) { m_changed.push_back(rende
 
 void RenderGrid::update() { update({}, {}); }
 
-bool RenderGrid::wholeOutOfView(const MeshRenderer& renderer, const Transform& root, int layer,
-                                const std::vector<View>& views, const std::array<float, 32>& layerDistances) {
-    const glm::mat4& m = root.localToWorld();
-    const glm::vec3 centre(m * glm::vec4(renderer.m_wholeCentre, 1.0f));
+void RenderGrid::readWhole(WholeOf& whole, const MeshRenderer& renderer) {
+    whole.root = renderer.wholeRoot();
+    whole.centre = renderer.m_wholeCentre;
+    whole.reach = renderer.m_wholeReach;
+    whole.hierarchy = Transform::hierarchyStamp();
+    whole.marks = MeshRenderer::wholeMarksStamp();
+    whole.read = true;
+}
+
+bool RenderGrid::wholeOutOfView(const WholeOf& whole, int layer, const std::vector<View>& views,
+                                const std::array<float, 32>& layerDistances) {
+    const glm::mat4& m = whole.root->localToWorld();
+    const glm::vec3 centre(m * glm::vec4(whole.centre, 1.0f));
     const float scale =
         std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    const float reach = renderer.m_wholeReach * scale;
+    const float reach = whole.reach * scale;
     const float limit = layerDistances[static_cast<std::size_t>(layer)];
     for (const View& view : views) {
         if (((view.cullingMask >> layer) & 1u) == 0) continue;
@@ -199,6 +211,8 @@ void RenderGrid::update(const std::vector<View>& views, const std::array<float, 
     m_changed.clear();
     const bool gate = !views.empty();
     const std::uint64_t now = Transform::changeStamp();
+    const std::uint64_t hierarchy = Transform::hierarchyStamp();
+    const std::uint64_t marks = MeshRenderer::wholeMarksStamp();
     // The parts of a whole mostly follow each other in the list: the last whole's answer is
     // kept for the next part with the same root, sphere and layer.
     struct Judged {
@@ -208,38 +222,39 @@ void RenderGrid::update(const std::vector<View>& views, const std::array<float, 
         int layer = -1;
         bool out = false;
     } last;
-    const auto outOfView = [&](const MeshRenderer& r, int layer) {
-        const Transform* root = r.wholeRoot();
-        if (!root) return false;
-        if (root != last.root || layer != last.layer || r.m_wholeReach != last.reach ||
-            r.m_wholeCentre != last.centre) {
-            last = {root, r.m_wholeCentre, r.m_wholeReach, layer,
-                    wholeOutOfView(r, *root, layer, views, layerDistances)};
+    const auto outOfView = [&](const WholeOf& w, int layer) {
+        if (w.root != last.root || layer != last.layer || w.reach != last.reach || w.centre != last.centre) {
+            last = {w.root, w.centre, w.reach, layer, wholeOutOfView(w, layer, views, layerDistances)};
         }
         return last.out;
     };
     for (std::size_t i = 0; i < m_moving.size();) {
-        MeshRenderer* r = m_moving[i].renderer;
-        if (gate && r->m_wholeLevelsUp > 0 && outOfView(*r, m_moving[i].layer)) {
-            // Looked at once every kSettleFrames frames (a walk up its transforms each frame would
-            // cost more than the pose it saves): unchanged since the last look, it has been still
-            // that long and settles as usual.
-            if (++r->m_stillFrames >= kSettleFrames) {
-                if (!r->m_transform) r->m_transform = &r->transform();
-                const bool changed = r->m_transform->changedSince(r->m_outOfViewStamp);
-                r->m_outOfViewStamp = now;
-                r->m_stillFrames = 0;
-                if (!changed) {
-                    r->refresh();
-                    removeMoving(r);
-                    settle(r);
-                    continue;
+        WholeOf& w = m_movingWholes[i];
+        if (gate) {
+            // Read again after any re-parenting (a piece carried off) or new whole marks.
+            if (!w.read || w.hierarchy != hierarchy || w.marks != marks) readWhole(w, *m_moving[i].renderer);
+            if (w.root && outOfView(w, m_moving[i].layer)) {
+                // Looked at once every kSettleFrames frames (a walk up its transforms each frame
+                // would cost more than the pose it saves): unchanged since the last look, it has
+                // been still that long and settles as usual.
+                if (++w.framesOut >= kSettleFrames) {
+                    w.framesOut = 0;
+                    const bool changed = w.transform->changedSince(w.lookedAt);
+                    w.lookedAt = now;
+                    if (!changed) {
+                        MeshRenderer* r = m_moving[i].renderer;
+                        r->refresh();
+                        removeMoving(r);
+                        settle(r);
+                        continue;
+                    }
                 }
+                m_moving[i].outOfView = true;
+                ++i;
+                continue;
             }
-            m_moving[i].outOfView = true;
-            ++i;
-            continue;
         }
+        MeshRenderer* r = m_moving[i].renderer;
         m_moving[i].outOfView = false;
         if (r->refresh()) {
             r->m_stillFrames = 0;

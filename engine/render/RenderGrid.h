@@ -98,10 +98,24 @@ private:
     void unsettle(MeshRenderer* renderer);
     void addMoving(MeshRenderer* renderer);
     void removeMoving(MeshRenderer* renderer);
-    // True when no view can show any part of `renderer`'s whole, whose root is `root` (layer,
-    // distance or frustum).
-    static bool wholeOutOfView(const MeshRenderer& renderer, const Transform& root, int layer,
-                               const std::vector<View>& views, const std::array<float, 32>& layerDistances);
+    // Beside each entry of the moving list: its renderer's whole (MeshRenderer::setWhole), kept
+    // here so that the parts of a whole no camera shows are passed over without reaching into
+    // each renderer (that read, one per part and frame, cost more than anything done with it).
+    struct WholeOf {
+        const Transform* transform = nullptr;  // the renderer's own
+        const Transform* root = nullptr;       // the whole's root; null: not part of a whole (or not found)
+        glm::vec3 centre{0.0f};                // the whole's sphere, in the root's space and units
+        float reach = 0.0f;
+        std::uint64_t hierarchy = 0;  // Transform::hierarchyStamp() and
+        std::uint64_t marks = 0;      // MeshRenderer::wholeMarksStamp() when root, centre and reach were read
+        std::uint64_t lookedAt = 0;   // Transform::changeStamp() at the last look out of view
+        int framesOut = 0;            // frames out of view since that look
+        bool read = false;
+    };
+    static void readWhole(WholeOf& whole, const MeshRenderer& renderer);
+    // True when no view can show any part of a whole (layer, distance or frustum).
+    static bool wholeOutOfView(const WholeOf& whole, int layer, const std::vector<View>& views,
+                               const std::array<float, 32>& layerDistances);
     // The renderer's entry, copied from its cached bounds, layer and marks.
     static void capture(Entry& entry, MeshRenderer* renderer);
     // The same but for the layer, which only changes with GameObject::layerStamp().
@@ -112,6 +126,7 @@ private:
     std::vector<Cell> m_cells;                       // [0] holds the large renderers
     std::unordered_map<std::int64_t, int> m_cellOf;  // packed (x, z) cell coordinates -> index
     std::vector<Entry> m_moving;
+    std::vector<WholeOf> m_movingWholes;   // one for each entry of m_moving, in the same order
     std::vector<MeshRenderer*> m_changed;  // settled ones that may have moved since the last update
     int m_framesToSweep = 0;
     std::size_t m_settled = 0;
