@@ -193,6 +193,26 @@ void main() {
 }
 )";
 
+// The same two with red and blue exchanged, for a window that software GL's row-copy path fills
+// byte for byte from a BGRA picture although the window keeps RGBA (see probeWindowOrder).
+const char* const kOpaqueCopySwappedFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uTexture, vUv).bgr, 1.0);
+}
+)";
+
+const char* const kLayerCopySwappedFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv).bgra;
+}
+)";
+
 struct BillboardVertex {
     glm::vec3 position{0.0f};
     glm::vec2 uv{0.0f};
@@ -254,9 +274,11 @@ constexpr std::uint32_t kFlushTriangles = 8000;
 constexpr float kKeptTurnDegrees = 2.0f;
 
 // The share of the window the 2D picture's cover may take before one pass that reads both
-// pictures everywhere is cheaper than the stretched view plus a blend over the cover (in
-// llvmpipe, per window pixel: ~5.5 ns for both pictures in one pass, ~2.5 ns to stretch the
-// view, ~4.3 ns to blend the 2D picture).
+// pictures everywhere is cheaper than the stretched view plus a blend over the cover. This holds
+// only for pictures in RGBA order (GLES): in llvmpipe, per window pixel, ~5.5 ns for both
+// pictures in one pass, ~2.5 ns to stretch the view, ~4.3 ns to blend the 2D picture. Pictures in
+// its native BGRA order (desktop GL) are stretched and blended on its row-copy path instead, at
+// well under half that, so there the two passes always win.
 constexpr float kComposeAboveShare = 0.7f;
 
 // Side of the cells, in drawable pixels, in which the 2D picture's cover is worked out: small
@@ -387,6 +409,17 @@ struct GlBackend::Impl {
     GLuint layerCopyProgram = 0;   // rectangles of the 2D picture, blended
     GLuint composeProgram = 0;     // both pictures in one pass
     GLint opaqueCopyTexture = -1, layerCopyTexture = -1, layerCopyScreen = -1, composeScene = -1, composeLayer = -1;
+    // The programs of the passes into the window (the stretch, nearest and filtered, and the 2D
+    // picture's blend): the copies above, or their red-blue swapped twins where the window needs
+    // them (probeWindowOrder).
+    struct CopyProgram {
+        GLuint program = 0;
+        GLint texture = -1;
+        GLint screen = -1;
+    };
+    CopyProgram windowStretch[2];  // [filtered]
+    CopyProgram windowLayer;
+    CopyProgram stretchSwapped, layerSwapped;
     // Where the 2D picture has pixels: rectangles (two triangles each, 2D layout, y down) of the
     // cells of a coarse grid that some 2D triangle touches, made when the picture is redrawn.
     GLuint coverVao = 0;
@@ -395,6 +428,7 @@ struct GlBackend::Impl {
     float coverShare = 0.0f;      // of the window
     bool sceneOffscreen = false;  // this frame's cameras draw into `scene`
     bool targetFailed = false;    // an offscreen picture could not be made (logged once)
+    bool nativeOrder = false;     // offscreen pictures are kept in BGRA order (desktop GL)
     bool reportedNoScene = false;
     glm::vec2 viewScale{1.0f};  // scene pixels per drawable pixel this frame
     bool fenceFailed = false;   // a wait failed once (logged); fences are then left alone
@@ -441,6 +475,9 @@ struct GlBackend::Impl {
     void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     bool layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
     bool changedArea(const Draw2DQueue& queue, const glm::ivec2& drawable, glm::ivec4& area) const;
+    void probeWindowOrder();
+    bool windowShows(const glm::u8vec4& colour) const;
+    void stretchInto(const CopyProgram& copy, const Target& picture, GLint filter, const glm::ivec2& window);
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
@@ -457,6 +494,8 @@ GlBackend::~GlBackend() {
     for (auto& [camera, view] : m->kept) Impl::releaseTarget(view.target);
     if (m->opaqueCopyProgram) glDeleteProgram(m->opaqueCopyProgram);
     if (m->layerCopyProgram) glDeleteProgram(m->layerCopyProgram);
+    if (m->stretchSwapped.program) glDeleteProgram(m->stretchSwapped.program);
+    if (m->layerSwapped.program) glDeleteProgram(m->layerSwapped.program);
     if (m->composeProgram) glDeleteProgram(m->composeProgram);
     if (m->coverVao) glDeleteVertexArrays(1, &m->coverVao);
     if (m->coverVbo) glDeleteBuffers(1, &m->coverVbo);
@@ -478,6 +517,7 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::init() {
+    m->nativeOrder = epoxy_is_desktop_gl();
     m->litProgram = linkProgram(kLitVertex, kLitFragment);
     m->billboardProgram = linkProgram(kBillboardVertex, kBillboardFragment);
     m->program2D = linkProgram(k2DVertex, k2DFragment);
@@ -487,6 +527,11 @@ bool GlBackend::init() {
     if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->opaqueCopyProgram || !m->layerCopyProgram ||
         !m->composeProgram) {
         return false;
+    }
+    if (m->nativeOrder) {
+        m->stretchSwapped.program = linkProgram(kComposeVertex, kOpaqueCopySwappedFragment);
+        m->layerSwapped.program = linkProgram(k2DVertex, kLayerCopySwappedFragment);
+        if (!m->stretchSwapped.program || !m->layerSwapped.program) m->nativeOrder = false;
     }
     // Every program is linked: the compiler's own tables (the built-in function library, a few
     // MB in software GL) are not needed again. Core in GL ES 2.0+ and GL 4.1+ (or through
@@ -499,6 +544,16 @@ bool GlBackend::init() {
     m->opaqueCopyTexture = glGetUniformLocation(m->opaqueCopyProgram, "uTexture");
     m->layerCopyTexture = glGetUniformLocation(m->layerCopyProgram, "uTexture");
     m->layerCopyScreen = glGetUniformLocation(m->layerCopyProgram, "uScreen");
+    const auto copyOf = [](GLuint program) {
+        return Impl::CopyProgram{program, glGetUniformLocation(program, "uTexture"),
+                                 glGetUniformLocation(program, "uScreen")};
+    };
+    m->windowStretch[0] = m->windowStretch[1] = copyOf(m->opaqueCopyProgram);
+    m->windowLayer = copyOf(m->layerCopyProgram);
+    if (m->nativeOrder) {
+        m->stretchSwapped = copyOf(m->stretchSwapped.program);
+        m->layerSwapped = copyOf(m->layerSwapped.program);
+    }
 
     auto& l = m->lit;
     l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
@@ -561,6 +616,7 @@ bool GlBackend::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m->probeWindowOrder();
 
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -568,6 +624,132 @@ bool GlBackend::init() {
         return false;
     }
     return true;
+}
+
+void GlBackend::Impl::stretchInto(const CopyProgram& copy, const Target& picture, GLint filter,
+                                  const glm::ivec2& window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
+    glDisable(GL_BLEND);
+    glUseProgram(copy.program);
+    glUniform1i(copy.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(vao2D);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+bool GlBackend::Impl::windowShows(const glm::u8vec4& colour) const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2];
+    const int h = viewport[3];
+    // The corners and the middle: the window's edges may fall inside the driver's tiles.
+    const glm::ivec2 points[] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}};
+    for (const glm::ivec2& p : points) {
+        glm::u8vec4 px(0);
+        glReadPixels(p.x, p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &px[0]);
+        if (glm::any(glm::greaterThan(glm::abs(glm::ivec3(px) - glm::ivec3(colour)), glm::ivec3(2)))) return false;
+    }
+    return true;
+}
+
+void GlBackend::Impl::probeWindowOrder() {
+    // Offscreen pictures in BGRA order are copied into the window on software GL's row-copy path,
+    // which in llvmpipe (Mesa 22) moves the bytes as they are even though the window keeps RGBA:
+    // red and blue come out exchanged. Its per-pixel path converts, and other drivers may do
+    // either. So each pass into the window is tried once, here, with a picture of known colours,
+    // and given the program (plain or swapped) that shows them right; if neither does, the
+    // pictures are kept in RGBA order, which every path copies correctly.
+    if (!nativeOrder) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glm::ivec2 window(std::max(viewport[2], 1), std::max(viewport[3], 1));
+    Target picture;
+    if (!ensureTarget(picture, glm::max(window / 2, glm::ivec2(1)), false)) {
+        targetFailed = false;  // the frame's own pictures get their own try
+        nativeOrder = false;
+        return;
+    }
+    const glm::u8vec4 red(255, 0, 0, 255);
+    const glm::u8vec4 blue(0, 0, 255, 255);
+    const auto fill = [&picture](const glm::vec4& c) {
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+        glViewport(0, 0, picture.size.x, picture.size.y);
+        glClearColor(c.x, c.y, c.z, c.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const CopyProgram plainStretch = windowStretch[0];
+    bool found = true;
+    fill({1.0f, 0.0f, 0.0f, 1.0f});
+    for (int filtered = 0; filtered < 2 && found; ++filtered) {
+        const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+        found = false;
+        for (const CopyProgram& copy : {stretchSwapped, plainStretch}) {
+            stretchInto(copy, picture, filter, window);
+            if (windowShows(red)) {
+                windowStretch[filtered] = copy;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        // The 2D picture's blend: opaque blue over the red window, as premultiplied colour.
+        const std::array<Vertex2D, 6> quad = {
+            Vertex2D{{0.0f, 0.0f}, {0.0f, 1.0f}, glm::vec4(1.0f)},
+            Vertex2D{{static_cast<float>(window.x), 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f)},
+            Vertex2D{{static_cast<float>(window.x), static_cast<float>(window.y)}, {1.0f, 0.0f}, glm::vec4(1.0f)},
+            Vertex2D{{0.0f, 0.0f}, {0.0f, 1.0f}, glm::vec4(1.0f)},
+            Vertex2D{{static_cast<float>(window.x), static_cast<float>(window.y)}, {1.0f, 0.0f}, glm::vec4(1.0f)},
+            Vertex2D{{0.0f, static_cast<float>(window.y)}, {0.0f, 0.0f}, glm::vec4(1.0f)}};
+        glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(quad)), quad.data(), GL_STATIC_DRAW);
+        const CopyProgram plainLayer = windowLayer;
+        found = false;
+        for (const CopyProgram& copy : {layerSwapped, plainLayer}) {
+            fill({1.0f, 0.0f, 0.0f, 1.0f});
+            stretchInto(windowStretch[0], picture, GL_NEAREST, window);
+            fill({0.0f, 0.0f, 1.0f, 1.0f});
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, window.x, window.y);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(copy.program);
+            glUniform1i(copy.texture, 0);
+            glUniform2f(copy.screen, static_cast<float>(window.x), static_cast<float>(window.y));
+            glBindTexture(GL_TEXTURE_2D, picture.color);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindVertexArray(coverVao);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+            if (windowShows(blue)) {
+                windowLayer = copy;
+                found = true;
+                break;
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_DEPTH_TEST);
+    releaseTarget(picture);
+    if (!found) {
+        nativeOrder = false;
+        windowStretch[0] = windowStretch[1] = plainStretch;
+        windowLayer = CopyProgram{layerCopyProgram, layerCopyTexture, layerCopyScreen};
+        logInfo("render", "offscreen pictures kept in RGBA order (no copy into the window showed BGRA right)");
+        return;
+    }
+    const bool swapped = windowStretch[0].program == stretchSwapped.program;
+    logInfo("render", "offscreen pictures kept in BGRA order{}",
+            swapped ? "; the window takes them red-blue swapped" : "");
 }
 
 GlBackend::Impl::GlMesh* GlBackend::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -673,7 +855,15 @@ bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size, bool 
     glGenFramebuffers(1, &target.fbo);
     glGenTextures(1, &target.color);
     glBindTexture(GL_TEXTURE_2D, target.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Desktop GL is asked for an unsized RGBA picture in BGRA order, which software GL then keeps
+    // in its native byte order: copying, stretching or blending such a picture with a nearest
+    // sampler (the compose passes, a kept camera's picture) runs on its row-copy path instead of
+    // its per-pixel shader. GLES has no BGRA upload in its core.
+    if (nativeOrder) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -888,10 +1078,10 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     // A reduced 3D view: the 2D drawing goes into a picture of its own, kept while the queue stays
     // the same (as it mostly does from frame to frame). The view is stretched over the window, and
     // the 2D picture is blended over it only in the cells where it has pixels (a HUD leaves most
-    // of the window clear); a page that covers nearly the whole window is laid in with the view
-    // in one pass instead. Software GL pays for every window pixel each pass touches; blending
-    // the 2D drawing itself over the view each frame would cost far more, and a picture without
-    // depth takes the fast path for the UI's rectangles when it is redrawn.
+    // of the window clear); with pictures in RGBA order, a page that covers nearly the whole
+    // window is laid in with the view in one pass instead. Software GL pays for every window pixel each pass touches;
+    // blending the 2D drawing itself over the view each frame would cost far more, and a picture without depth takes
+    // the fast path for the UI's rectangles when it is redrawn.
     const GLint filter = m->smoothUpscale ? GL_LINEAR : GL_NEAREST;
     const bool has2D = !queue.vertices.empty();
     const bool layerReady = has2D && !m->targetFailed && m->ensureTarget(m->layer, drawable, false);
@@ -927,7 +1117,7 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glViewport(0, 0, drawable.x, drawable.y);
-    const bool onePass = layerReady && m->coverShare > kComposeAboveShare;
+    const bool onePass = layerReady && !m->nativeOrder && m->coverShare > kComposeAboveShare;
     if (onePass) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m->layer.color);
@@ -935,8 +1125,9 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         glUniform1i(m->composeScene, 0);
         glUniform1i(m->composeLayer, 1);
     } else {
-        glUseProgram(m->opaqueCopyProgram);
-        glUniform1i(m->opaqueCopyTexture, 0);
+        const Impl::CopyProgram& stretch = m->windowStretch[m->smoothUpscale ? 1 : 0];
+        glUseProgram(stretch.program);
+        glUniform1i(stretch.texture, 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->scene.color);
@@ -949,9 +1140,9 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         // The 2D picture is premultiplied: its colour plus the view's times one minus its alpha.
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m->layerCopyProgram);
-        glUniform1i(m->layerCopyTexture, 0);
-        glUniform2f(m->layerCopyScreen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+        glUseProgram(m->windowLayer.program);
+        glUniform1i(m->windowLayer.texture, 0);
+        glUniform2f(m->windowLayer.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
         glBindTexture(GL_TEXTURE_2D, m->layer.color);
         glBindVertexArray(m->coverVao);
         glDrawArrays(GL_TRIANGLES, 0, m->coverVertices);
@@ -1061,8 +1252,9 @@ bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderS
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(opaqueCopyProgram);
-    glUniform1i(opaqueCopyTexture, 0);
+    // Into the 3D view's picture the plain copy; straight into the window, the window's own.
+    glUseProgram(frame == 0 ? windowStretch[0].program : opaqueCopyProgram);
+    glUniform1i(frame == 0 ? windowStretch[0].texture : opaqueCopyTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, k.target.color);
     glBindVertexArray(vao2D);
