@@ -79,7 +79,13 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             return;
         }
         // A detail goes while its whole is small on screen, a stand-in for details while it is not.
-        if (e.detailScale > 0.0f && (pixelRadius * e.detailScale < e.detailPixels) != e.standIn) {
+        // Each part judges the whole from its own distance; a stand-in judges it from the far side
+        // of its sphere, which holds the details it replaces, so it is drawn before the farthest of
+        // them goes (for a few metres both are drawn) and no detail is missed in between.
+        const float judged = e.standIn && !view.orthographic
+                                 ? radius * view.pixelsPerMetre / std::max(distance + radius, 1e-3f)
+                                 : pixelRadius;
+        if (e.detailScale > 0.0f && (judged * e.detailScale < e.detailPixels) != e.standIn) {
             ++stats.details;
             return;
         }
