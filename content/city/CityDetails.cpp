@@ -20,22 +20,29 @@ struct DetailRule {
 };
 
 // The limits put the switch where a detail is down to two or three pixels of the picture drawn
-// (at the render scale), so it goes about when it would stop being told apart anyway.
-const std::map<std::string, DetailRule>& rules() {
-    static const std::map<std::string, DetailRule> table = {
-        {"Building_Apartment", {16.0f, {"Ledge", "PaintPier", "Door", "Awning", "WaterTank"}}},
-        {"Building_Office", {16.0f, {"PaintMullion", "RoofUnit", "Mast", "Beacon", "Lobby"}}},
-        {"Building_Shop", {14.0f, {"PaintAwning", "SignText"}}},
-        {"Building_Crane", {16.0f, {"Cable", "Hook", "CabinGlass", "Tower"}}},
-        {"House", {12.0f, {"Sill", "Chimney", "Door"}}},
-        {"Tree_Palm", {12.0f, {"Tip", "Coconut", "Trunk"}, {"FarTrunk"}}},
-        {"StreetLight", {6.0f, {"Arm", "Head", "Lamp", "Foot"}}},
-        {"Fan", {8.0f, {"Fin", "BladeTip", "Hub"}}},
-        {"Electric_Boxes", {6.0f, {"Lid", "DoorSeam", "Sign", "Bolt", "Vent"}}},
-        {"People", {4.0f, {"Eye", "Hand", "Shoe", "PaintHair"}}},
-        {"Vehicle", {5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}},
-        {"Bench", {4.0f, {"Leg"}}},
-        {"Bush", {5.0f, {"Flower"}}},
+// (at the render scale), so it goes about when it would stop being told apart anyway. A second,
+// larger limit swaps groups of parts for one merged mesh of their outer faces (mergedPart) where
+// what it leaves out (caps inside other parts, rims and edges 0.1-0.2 m thick, a pole's sixteen
+// sides for six) is under a pixel. A part takes the first rule that names it.
+const std::map<std::string, std::vector<DetailRule>>& rules() {
+    static const std::map<std::string, std::vector<DetailRule>> table = {
+        {"Building_Apartment",
+         {{16.0f, {"Ledge", "PaintPier", "Door", "Awning", "WaterTank"}}, {80.0f, {"Windows"}, {"FarWindows"}}}},
+        {"Building_Office",
+         {{16.0f, {"Mullions", "RoofUnit", "Mast", "Beacon", "Lobby"}}, {80.0f, {"Glass"}, {"FarGlass"}}}},
+        {"Building_Shop", {{14.0f, {"PaintAwning", "SignText"}}}},
+        {"Building_Crane", {{16.0f, {"Cable", "Hook", "CabinGlass", "Tower"}}}},
+        {"House", {{12.0f, {"Sill", "Chimney", "Door"}}, {64.0f, {"Window"}, {"FarWindows", "FarSideWindows"}}}},
+        {"Tree_Palm",
+         {{12.0f, {"Coconut"}},
+          {40.0f, {"Trunk", "Frond", "Tip"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}}}},
+        {"StreetLight", {{6.0f, {"Lamp", "Foot"}}, {48.0f, {"Pole", "Arm", "Head"}, {"FarPole"}}}},
+        {"Fan", {{8.0f, {"Fin", "BladeTip", "Hub"}}, {40.0f, {"Blade", "Post", "Housing"}, {"FarBlades", "FarTower"}}}},
+        {"Electric_Boxes", {{6.0f, {"Lid", "DoorSeam", "Sign", "Bolt", "Vent"}}}},
+        {"People", {{4.0f, {"Eye", "Hand", "Shoe", "PaintHair"}}}},
+        {"Vehicle", {{5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}}},
+        {"Bench", {{4.0f, {"Leg"}}}},
+        {"Bush", {{5.0f, {"Flower"}}}},
     };
     return table;
 }
@@ -52,11 +59,23 @@ bool isDetail(const engine::GameObject& o, const std::set<std::string>& names) {
     return parent && names.count(parent->name());
 }
 
+// The rule naming `o` as a detail (standIn false) or a stand-in (true), or null.
+const DetailRule* ruleOf(const std::vector<DetailRule>& tiers, const engine::GameObject& o, bool standIn) {
+    for (const DetailRule& r : tiers) {
+        if (isDetail(o, standIn ? r.standIns : r.parts)) return &r;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-float cityDetailPixels(const std::string& name) {
+float cityDetailPixels(const std::string& name, const std::string& part) {
     auto it = rules().find(name);
-    return it == rules().end() ? 0.0f : it->second.wholePixels;
+    if (it == rules().end()) return 0.0f;
+    for (const DetailRule& r : it->second) {
+        if (r.parts.count(part) || r.standIns.count(part)) return r.wholePixels;
+    }
+    return 0.0f;
 }
 
 void markCityDetails(engine::GameObject& root, const std::string& name) {
@@ -93,8 +112,11 @@ void markCityDetails(engine::GameObject& root, const std::string& name) {
     for (engine::MeshRenderer* mr : renderers) {
         const float own = mr->worldBoundsRadius();
         if (own <= 0.0f) continue;
-        if (isDetail(mr->gameObject(), it->second.parts)) mr->setDetailOf(whole / own, it->second.wholePixels);
-        if (isDetail(mr->gameObject(), it->second.standIns)) mr->setStandInOf(whole / own, it->second.wholePixels);
+        if (const DetailRule* r = ruleOf(it->second, mr->gameObject(), false)) {
+            mr->setDetailOf(whole / own, r->wholePixels);
+        } else if (const DetailRule* s = ruleOf(it->second, mr->gameObject(), true)) {
+            mr->setStandInOf(whole / own, s->wholePixels);
+        }
     }
 }
 

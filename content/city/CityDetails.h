@@ -11,11 +11,12 @@ namespace content {
 
 // Marks the detail parts of a freshly built prefab `name` (nothing for prefabs without a rule).
 // A part counts when its own name or its parent's is one of the rule's; the whole's size is the
-// sphere around all the prefab's active renderers. Stand-ins (a palm's one straight trunk for its
-// rings) are drawn only while the details are not.
+// sphere around all the prefab's active renderers. Stand-ins (a palm's rings as one mesh per
+// shade) are drawn only while the details they replace are not.
 void markCityDetails(engine::GameObject& root, const std::string& name);
 
-// The whole's radius on screen, in pixels, below which `name`'s details go (0: no rule).
-float cityDetailPixels(const std::string& name);
+// The whole's radius on screen, in pixels, below which the part `part` of `name` goes (a detail)
+// or comes (a stand-in); 0 when no rule names it.
+float cityDetailPixels(const std::string& name, const std::string& part);
 
 }  // namespace content

@@ -2,7 +2,66 @@
 
 #include "engine/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <map>
+
 namespace content::city {
+namespace {
+
+// The face bit of a direction: the axis it points along most, and which way.
+unsigned faceOf(const glm::vec3& n) {
+    const glm::vec3 a = glm::abs(n);
+    if (a.x >= a.y && a.x >= a.z) return n.x >= 0.0f ? faces::kPosX : faces::kNegX;
+    if (a.y >= a.z) return n.y >= 0.0f ? faces::kPosY : faces::kNegY;
+    return n.z >= 0.0f ? faces::kPosZ : faces::kNegZ;
+}
+
+// A descendant's pose in an ancestor's space, from the local poses alone: asking for world matrices
+// would settle the caches of a prefab still being built.
+glm::mat4 poseIn(const engine::Transform& ancestor, const engine::Transform& t) {
+    glm::mat4 m(1.0f);
+    for (const engine::Transform* p = &t; p && p != &ancestor; p = p->parent()) {
+        m = glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+            glm::scale(glm::mat4(1.0f), p->localScale()) * m;
+    }
+    return m;
+}
+
+std::shared_ptr<const engine::Mesh> mergedMesh(const engine::GameObject& parent,
+                                               const std::vector<MergedPiece>& pieces) {
+    std::vector<engine::MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const MergedPiece& piece : pieces) {
+        const auto* mr = piece.part ? piece.part->getComponent<engine::MeshRenderer>() : nullptr;
+        if (!mr || !mr->mesh()) continue;
+        const engine::Mesh* mesh = mr->mesh().get();
+        while (mesh->lowDetail()) mesh = mesh->lowDetail().get();
+        const glm::mat4 m = poseIn(parent.transform(), piece.part->transform());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+        const std::vector<engine::MeshVertex>& v = mesh->vertices();
+        const std::vector<std::uint32_t>& idx = mesh->indices();
+        std::map<std::uint32_t, std::uint32_t> copied;  // the mesh's vertex -> the merged one
+        const auto copy = [&](std::uint32_t i) {
+            auto [it, added] = copied.try_emplace(i, static_cast<std::uint32_t>(vertices.size()));
+            if (added) {
+                vertices.push_back(
+                    {glm::vec3(m * glm::vec4(v[i].position, 1.0f)), glm::normalize(normalMatrix * v[i].normal)});
+            }
+            return it->second;
+        };
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const glm::vec3 n = v[idx[t]].normal + v[idx[t + 1]].normal + v[idx[t + 2]].normal;
+            if ((faceOf(n) & piece.keep) == 0) continue;
+            for (std::size_t k = 0; k < 3; ++k) indices.push_back(copy(idx[t + k]));
+        }
+    }
+    return engine::Mesh::create(std::move(vertices), std::move(indices));
+}
+
+}  // namespace
 
 engine::GameObject* part(engine::GameObject& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
                          const glm::vec3& position, const glm::vec3& scale, const glm::vec3& color,
@@ -24,6 +83,16 @@ engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name
     engine::GameObject* go = part(parent, name, std::move(mesh), position, scale, color, eulerDeg);
     go->getComponent<engine::MeshRenderer>()->material().emissive = color * 0.7f;
     return go;
+}
+
+engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& name, const std::string& key,
+                               const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow) {
+    // Built on the main thread with the prefabs; a few kilobytes each, kept for the run.
+    static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
+    std::shared_ptr<const engine::Mesh>& mesh = made[key];
+    if (!mesh) mesh = mergedMesh(parent, pieces);
+    return glow ? glowPart(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color)
+                : part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
 }
 
 engine::GameObject* group(engine::GameObject& parent, const std::string& name, const glm::vec3& position,

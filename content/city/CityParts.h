@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace content::city {
 
@@ -51,6 +52,36 @@ engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name
 // An empty child at a local pose (a pivot or a group).
 engine::GameObject* group(engine::GameObject& parent, const std::string& name,
                           const glm::vec3& position = glm::vec3(0.0f), const glm::vec3& eulerDeg = glm::vec3(0.0f));
+
+// The faces of a part's mesh, by the axis their normal points along in the mesh's own space.
+namespace faces {
+inline constexpr unsigned kPosX = 1u;
+inline constexpr unsigned kNegX = 2u;
+inline constexpr unsigned kPosY = 4u;
+inline constexpr unsigned kNegY = 8u;
+inline constexpr unsigned kPosZ = 16u;
+inline constexpr unsigned kNegZ = 32u;
+inline constexpr unsigned kX = kPosX | kNegX;
+inline constexpr unsigned kY = kPosY | kNegY;
+inline constexpr unsigned kZ = kPosZ | kNegZ;
+inline constexpr unsigned kSides = kX | kZ;  // a cylinder's round side without its caps
+inline constexpr unsigned kAll = kX | kY | kZ;
+}  // namespace faces
+
+// One piece of a merged stand-in: a part (a descendant of the merged part's parent) and the faces
+// of it worth drawing from afar.
+struct MergedPiece {
+    const engine::GameObject* part = nullptr;
+    unsigned keep = faces::kAll;
+};
+
+// A child of `parent` drawing the pieces' faces, each where its part is, as one mesh of one colour:
+// a far stand-in that sends one instance and only the faces that still show from afar (no caps
+// hidden inside other parts, no edges thinner than a pixel) in place of several parts. Round parts
+// give their coarsest stand-in mesh. The mesh is made once per `key` and shared by every later
+// copy, so all copies of a prefab draw it in one run.
+engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& name, const std::string& key,
+                               const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow = false);
 
 // Looping flames rising from a patch `radius` metres across.
 engine::ParticleSettings fireSettings(float radius, float height);

@@ -56,29 +56,37 @@ void buildPalm(GameObject& root) {
                                                vec3(0.0f, 7.5f, 0.0f));
     // A gently curving trunk of tapering rings.
     vec3 top(0.0f);
+    std::array<std::vector<city::MergedPiece>, 2> rings;  // by shade
     for (int i = 0; i < 5; ++i) {
         const float f = static_cast<float>(i);
         const float d = 1.25f - 0.1f * f;
         const vec3 p(0.12f * f * f, 1.5f + 3.0f * f, 0.0f);
-        part(root, "Trunk", Mesh::cylinder(), p, {d, 1.55f, d}, i % 2 == 0 ? c::kTrunk : c::kTrunk * 0.85f,
-             {0.0f, 0.0f, -2.5f * f});
+        GameObject* ring = part(root, "Trunk", Mesh::cylinder(), p, {d, 1.55f, d},
+                                i % 2 == 0 ? c::kTrunk : c::kTrunk * 0.85f, {0.0f, 0.0f, -2.5f * f});
+        rings[static_cast<std::size_t>(i % 2)].push_back({ring, city::faces::kSides});
         top = p + vec3(0.0f, 1.5f, 0.0f);
     }
-    // Far away the rings give way to one straight trunk from the foot to the crown (CityDetails).
-    const float lean = std::atan2(top.x, top.y);
-    part(root, "FarTrunk", Mesh::cylinder(), top * 0.5f, {1.05f, 0.5f * glm::length(top), 1.05f}, c::kTrunk,
-         {0.0f, 0.0f, -glm::degrees(lean)});
+    // Far away the rings are drawn as two meshes, one per shade, without the caps they hide
+    // (CityDetails).
+    city::mergedPart(root, "FarTrunk", "Tree_Palm/FarTrunk", rings[0], c::kTrunk);
+    city::mergedPart(root, "FarTrunkShade", "Tree_Palm/FarTrunkShade", rings[1], c::kTrunk * 0.85f);
     GameObject* crown = group(root, "Crown", top);
     part(*crown, "Crown", Mesh::sphere(), {0.0f, 0.0f, 0.0f}, {1.6f, 1.2f, 1.6f}, c::kLeaf * 0.8f);
+    std::array<std::vector<city::MergedPiece>, 2> leaves;  // by shade
     for (int k = 0; k < 7; ++k) {
         const float yaw = 360.0f / 7.0f * static_cast<float>(k) + 10.0f;
         GameObject* frond =
             group(*crown, "Frond", {0.0f, 0.2f, 0.0f}, {18.0f + 6.0f * static_cast<float>(k % 2), yaw, 0.0f});
         const vec3 green = k % 2 == 0 ? c::kLeaf : c::kLeafLight;
-        part(*frond, "PaintLeaf", Mesh::box(), {0.0f, 0.0f, 2.6f}, {1.7f, 0.22f, 5.2f}, green);
+        GameObject* leaf = part(*frond, "PaintLeaf", Mesh::box(), {0.0f, 0.0f, 2.6f}, {1.7f, 0.22f, 5.2f}, green);
         GameObject* tip = group(*frond, "Tip", {0.0f, 0.0f, 5.0f}, {28.0f, 0.0f, 0.0f});
-        part(*tip, "PaintLeaf", Mesh::box(), {0.0f, 0.0f, 1.5f}, {1.2f, 0.2f, 3.2f}, green);
+        GameObject* tipLeaf = part(*tip, "PaintLeaf", Mesh::box(), {0.0f, 0.0f, 1.5f}, {1.2f, 0.2f, 3.2f}, green);
+        // From afar a leaf is its faces and long edges: its 0.2 m ends are under a pixel.
+        for (GameObject* piece : {leaf, tipLeaf})
+            leaves[static_cast<std::size_t>(k % 2)].push_back({piece, city::faces::kX | city::faces::kY});
     }
+    city::mergedPart(*crown, "FarFronds", "Tree_Palm/FarFronds", leaves[0], c::kLeaf);
+    city::mergedPart(*crown, "FarFrondsLight", "Tree_Palm/FarFrondsLight", leaves[1], c::kLeafLight);
     for (int k = 0; k < 3; ++k) {
         const float a = glm::radians(120.0f * static_cast<float>(k));
         part(*crown, "Coconut", Mesh::sphere(), {0.6f * std::cos(a), -0.7f, 0.6f * std::sin(a)}, vec3(0.7f),
@@ -119,19 +127,32 @@ void buildHouse(GameObject& root) {
     part(root, "Door", Mesh::box(), {0.0f, 2.1f, -7.05f}, {2.6f, 4.2f, 0.2f}, c::kWoodDark);
     part(root, "PaintRoof", Mesh::box(), {0.0f, 4.6f, -7.6f}, {4.0f, 0.3f, 1.4f}, c::kRoofRed);
     // Windows with white sills: two floors, front and back, and one per floor on each side.
+    std::vector<city::MergedPiece> lit;   // glowing, front and back
+    std::vector<city::MergedPiece> dark;  // on the sides
     for (int floor = 0; floor < 2; ++floor) {
         const float y = floor == 0 ? 3.2f : 8.6f;
         for (float x : {-5.0f, 5.0f}) {
             for (float z : {-7.05f, 7.05f}) {
-                glowPart(root, "Window", Mesh::box(), {x, y, z}, {2.6f, 2.4f, 0.2f}, c::kGlass * 0.8f);
+                lit.push_back(
+                    {glowPart(root, "Window", Mesh::box(), {x, y, z}, {2.6f, 2.4f, 0.2f}, c::kGlass * 0.8f),
+                     (z < 0.0f ? city::faces::kNegZ : city::faces::kPosZ) | city::faces::kX | city::faces::kPosY});
                 part(root, "Sill", Mesh::box(), {x, y - 1.35f, z * 1.02f}, {3.0f, 0.3f, 0.3f}, vec3(1.0f));
             }
         }
-        if (floor == 1) part(root, "Window", Mesh::box(), {0.0f, y, -7.05f}, {2.0f, 2.4f, 0.2f}, c::kGlass * 0.8f);
+        if (floor == 1) {
+            dark.push_back({part(root, "Window", Mesh::box(), {0.0f, y, -7.05f}, {2.0f, 2.4f, 0.2f}, c::kGlass * 0.8f),
+                            city::faces::kNegZ | city::faces::kX | city::faces::kPosY});
+        }
         for (float x : {-8.05f, 8.05f}) {
-            part(root, "Window", Mesh::box(), {x, y, 0.0f}, {0.2f, 2.4f, 3.0f}, c::kGlass * 0.8f);
+            dark.push_back(
+                {part(root, "Window", Mesh::box(), {x, y, 0.0f}, {0.2f, 2.4f, 3.0f}, c::kGlass * 0.8f),
+                 (x < 0.0f ? city::faces::kNegX : city::faces::kPosX) | city::faces::kZ | city::faces::kPosY});
         }
     }
+    // Far away the windows are two meshes (glowing and not), without the faces inside the walls and
+    // underneath.
+    city::mergedPart(root, "FarWindows", "House/FarWindows", lit, c::kGlass * 0.8f, true);
+    city::mergedPart(root, "FarSideWindows", "House/FarSideWindows", dark, c::kGlass * 0.8f);
 }
 
 // A 12 x 5 x 5 shipping container, long along x, ribbed sides and doors at +x.
@@ -199,11 +220,18 @@ void buildStreetLight(GameObject& root) {
     prepareRoot(root, "StreetLight", layers::kProps);
     root.addComponent<engine::CapsuleCollider>(0.4f, 10.0f, engine::CapsuleCollider::Direction::Y,
                                                vec3(0.0f, 5.0f, 0.0f));
+    const vec3 paint(0.25f, 0.38f, 0.36f);
     part(root, "Foot", Mesh::cylinder(), {0.0f, 0.4f, 0.0f}, {0.8f, 0.4f, 0.8f}, c::kMetalDark);
-    part(root, "Pole", Mesh::cylinder(), {0.0f, 5.0f, 0.0f}, {0.35f, 5.0f, 0.35f}, {0.25f, 0.38f, 0.36f});
-    part(root, "Arm", Mesh::box(), {0.0f, 9.8f, 1.1f}, {0.25f, 0.25f, 2.4f}, {0.25f, 0.38f, 0.36f});
-    part(root, "Head", Mesh::box(), {0.0f, 9.75f, 2.3f}, {0.9f, 0.35f, 1.4f}, {0.25f, 0.38f, 0.36f});
+    GameObject* pole = part(root, "Pole", Mesh::cylinder(), {0.0f, 5.0f, 0.0f}, {0.35f, 5.0f, 0.35f}, paint);
+    GameObject* arm = part(root, "Arm", Mesh::box(), {0.0f, 9.8f, 1.1f}, {0.25f, 0.25f, 2.4f}, paint);
+    GameObject* head = part(root, "Head", Mesh::box(), {0.0f, 9.75f, 2.3f}, {0.9f, 0.35f, 1.4f}, paint);
     glowPart(root, "Lamp", Mesh::box(), {0.0f, 9.5f, 2.3f}, {0.7f, 0.2f, 1.1f}, {1.0f, 0.92f, 0.55f});
+    // Far away pole, arm and head are one mesh; the arm's ends lie inside the pole and the head.
+    city::mergedPart(root, "FarPole", "StreetLight/FarPole",
+                     {{pole, city::faces::kSides | city::faces::kPosY},
+                      {arm, city::faces::kX | city::faces::kY},
+                      {head, city::faces::kAll}},
+                     paint);
 }
 
 // A wind-wheel fan on a post: child 0 the post and housing, child 1 the blades (spinning).
@@ -211,19 +239,27 @@ void buildFan(GameObject& root) {
     prepareRoot(root, "Fan", layers::kProps);
     root.addComponent<engine::BoxCollider>(vec3(2.4f, 12.0f, 2.4f), vec3(0.0f, 6.0f, 0.0f));
     GameObject* tower = group(root, "Tower");
-    part(*tower, "Post", Mesh::cylinder(), {0.0f, 5.0f, 0.0f}, {0.8f, 5.0f, 0.8f}, {0.92f, 0.92f, 0.90f});
-    part(*tower, "Housing", Mesh::box(), {0.0f, 10.3f, 0.0f}, {1.4f, 1.4f, 2.6f}, {0.92f, 0.92f, 0.90f});
+    const vec3 white(0.92f, 0.92f, 0.90f);
+    GameObject* post = part(*tower, "Post", Mesh::cylinder(), {0.0f, 5.0f, 0.0f}, {0.8f, 5.0f, 0.8f}, white);
+    GameObject* housing = part(*tower, "Housing", Mesh::box(), {0.0f, 10.3f, 0.0f}, {1.4f, 1.4f, 2.6f}, white);
+    // Far away post and housing are one mesh (the post's top is inside the housing).
+    city::mergedPart(*tower, "FarTower", "Fan/FarTower", {{post, city::faces::kSides}, {housing, city::faces::kAll}},
+                     white);
     part(*tower, "Fin", Mesh::box(), {0.0f, 10.8f, -1.8f}, {0.15f, 1.6f, 1.4f}, {0.85f, 0.25f, 0.25f});
     GameObject* blades = group(root, "Blades", {0.0f, 10.3f, 1.45f});
     blades->addComponent<Spinner>(vec3(0.0f, 0.0f, 1.0f), 120.0f);
     part(*blades, "Hub", Mesh::sphere(), {0.0f, 0.0f, 0.0f}, vec3(0.9f), {0.85f, 0.25f, 0.25f});
+    std::vector<city::MergedPiece> faces;
     for (int k = 0; k < 4; ++k) {
         GameObject* arm = group(*blades, "Arm", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f * static_cast<float>(k)});
-        part(*arm, "Blade", Mesh::box(), {0.0f, 2.4f, 0.0f}, {0.9f, 4.2f, 0.12f}, {0.97f, 0.97f, 0.95f},
-             {0.0f, 15.0f, 0.0f});
+        GameObject* blade = part(*arm, "Blade", Mesh::box(), {0.0f, 2.4f, 0.0f}, {0.9f, 4.2f, 0.12f},
+                                 {0.97f, 0.97f, 0.95f}, {0.0f, 15.0f, 0.0f});
+        faces.push_back({blade, city::faces::kZ});  // a blade's 0.12 m edges are under a pixel from afar
         part(*arm, "BladeTip", Mesh::box(), {0.0f, 4.3f, 0.0f}, {0.92f, 0.5f, 0.14f}, {0.85f, 0.25f, 0.25f},
              {0.0f, 15.0f, 0.0f});
     }
+    // Far away the four blades are one mesh, turning with the others.
+    city::mergedPart(*blades, "FarBlades", "Fan/FarBlades", faces, {0.97f, 0.97f, 0.95f});
 }
 
 // A roadside electric cabinet: child 0 sparks and a burnt shell (inactive), child 1 the intact box.
@@ -393,15 +429,20 @@ void buildOffice(GameObject& root) {
     prepareBuilding(root, size);
     const vec3 body(0.78f, 0.80f, 0.84f);
     part(root, "PaintBody", Mesh::box(), {0.0f, 30.0f, 0.0f}, size, body);
+    std::vector<city::MergedPiece> bands;
     for (int f = 0; f < 13; ++f) {
-        part(root, "Glass", Mesh::box(), {0.0f, 4.5f + 4.2f * static_cast<float>(f), 0.0f}, {24.3f, 2.4f, 24.3f},
-             c::kGlass * 0.85f);
+        GameObject* band = part(root, "Glass", Mesh::box(), {0.0f, 4.5f + 4.2f * static_cast<float>(f), 0.0f},
+                                {24.3f, 2.4f, 24.3f}, c::kGlass * 0.85f);
+        bands.push_back({band, city::faces::kZ | city::faces::kPosY});  // the sides are clad
     }
+    // Far away the glass bands are one mesh.
+    city::mergedPart(root, "FarGlass", "Building_Office/FarGlass", bands, c::kGlass * 0.85f);
+    // The outer mullions clad the sides whole; the inner ones stand out of the front and back as
+    // ribs, details from afar (CityDetails).
+    GameObject* ribs = group(root, "Mullions");
     for (float x : {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f}) {
-        part(root, "PaintMullion", Mesh::box(), {x, 30.0f, 0.0f}, {0.8f, 58.0f, 24.5f}, body * 0.9f);
-    }
-    for (float z : {-6.0f, 0.0f, 6.0f}) {
-        part(root, "PaintMullion", Mesh::box(), {0.0f, 30.0f, z}, {24.5f, 58.0f, 0.8f}, body * 0.9f);
+        part(std::abs(x) > 10.0f ? root : *ribs, "PaintMullion", Mesh::box(), {x, 30.0f, 0.0f}, {0.8f, 58.0f, 24.5f},
+             body * 0.9f);
     }
     part(root, "Crown", Mesh::box(), {0.0f, 60.5f, 0.0f}, {25.0f, 1.0f, 25.0f}, body * 0.7f);
     part(root, "RoofUnit", Mesh::box(), {4.0f, 62.0f, -3.0f}, {8.0f, 3.0f, 6.0f}, c::kMetal);
@@ -416,9 +457,11 @@ void buildApartment(GameObject& root) {
     prepareBuilding(root, size);
     const vec3 body(0.93f, 0.74f, 0.55f);
     part(root, "PaintBody", Mesh::box(), {0.0f, 15.0f, 0.0f}, size, body);
+    std::vector<city::MergedPiece> rows;
     for (int f = 0; f < 7; ++f) {
         const float y = 5.0f + 3.8f * static_cast<float>(f);
-        part(root, "Windows", Mesh::box(), {0.0f, y, 0.0f}, {18.0f, 1.8f, 18.2f}, c::kGlass * 0.8f);
+        GameObject* row = part(root, "Windows", Mesh::box(), {0.0f, y, 0.0f}, {18.0f, 1.8f, 18.2f}, c::kGlass * 0.8f);
+        rows.push_back({row, city::faces::kZ | city::faces::kPosY});  // the ends are inside the walls
         part(root, "Ledge", Mesh::box(), {0.0f, y - 1.2f, 0.0f}, {22.3f, 0.3f, 18.3f}, body * 1.08f);
     }
     for (float x : {-6.0f, 0.0f, 6.0f})
@@ -427,6 +470,8 @@ void buildApartment(GameObject& root) {
     part(root, "Door", Mesh::box(), {0.0f, 1.8f, -9.05f}, {4.0f, 3.6f, 0.2f}, c::kWoodDark);
     part(root, "Awning", Mesh::box(), {0.0f, 3.9f, -9.8f}, {6.0f, 0.3f, 1.8f}, {0.20f, 0.45f, 0.40f});
     part(root, "WaterTank", Mesh::cylinder(), {6.0f, 32.5f, 3.0f}, {3.0f, 1.8f, 3.0f}, c::kWood);
+    // Far away the window rows, front and back, are one mesh.
+    city::mergedPart(root, "FarWindows", "Building_Apartment/FarWindows", rows, c::kGlass * 0.8f);
 }
 
 // A 30 x 12 x 20 warehouse with a ribbed roof and a roller door on the -z side.

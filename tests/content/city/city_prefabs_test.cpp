@@ -239,8 +239,9 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         std::vector<std::string> standIns{};  // part names drawn only once the details go
     };
     const Case cases[] = {
-        {"Building_Apartment", {"Ledge", "PaintPier", "Door"}, {"PaintBody", "Windows", "Parapet"}},
-        {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk"}},
+        {"Building_Apartment", {"Ledge", "PaintPier", "Door", "Windows"}, {"PaintBody", "Parapet"}, {"FarWindows"}},
+        {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}},
+        {"StreetLight", {"Foot", "Pole", "Head"}, {}, {"FarPole"}},
         {"Vehicle", {"Headlight", "Hub", "Bumper"}, {"PaintBody", "Wheel", "Windows"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
@@ -275,7 +276,7 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
             }
             if (std::find(c.details.begin(), c.details.end(), name) == c.details.end()) continue;
             ASSERT_TRUE(isDetail) << name;
-            EXPECT_EQ(mr->detailPixels(), content::cityDetailPixels(c.prefab));
+            EXPECT_EQ(mr->detailPixels(), content::cityDetailPixels(c.prefab, name));
             const float w = mr->detailWholeOverOwn() * mr->worldBoundsRadius();
             EXPECT_GT(w, 1.0f) << name;
             if (whole < 0.0f) whole = w;
