@@ -484,3 +484,54 @@ TEST_F(RenderTest, PartsOfAWholeOutOfViewShowWhereTheyAreOnceInView) {
         engine->runFrame(0.0f);
     }
 }
+
+// The grid keeps each moving part's whole beside it: with parts of two wholes, one seen and one
+// not, taken out of the list in between (switched off: nothing is parented anew, which would make
+// the grid read every whole again), each part must stay judged by its own whole.
+TEST_F(RenderTest, PartsOfTwoWholesKeepTheirOwnWholeAsOthersLeave) {
+    openWindow(320, 200);
+    Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    const glm::vec3 inView(0.0f, 0.0f, 30.0f);
+    const glm::vec3 behind(0.0f, 0.0f, -60.0f);
+    GameObject* seen = GameObject::create("Seen");
+    GameObject* unseen = GameObject::create("Unseen");
+    seen->setTag(kShapeTag);
+    unseen->setTag(kShapeTag);
+    seen->transform().setPosition(inView);
+    unseen->transform().setPosition(behind);
+    std::vector<MeshRenderer*> seenParts;
+    std::vector<MeshRenderer*> unseenParts;
+    for (int i = 0; i < 3; ++i) {  // made in turns, so that swap-removals mix them
+        const glm::vec3 at(-6.0f + 6.0f * static_cast<float>(i), 0.0f, 0.0f);
+        for (GameObject* whole : {unseen, seen}) {
+            MeshRenderer* part = addShape(Mesh::box(), at, glm::vec3(2.0f),
+                                          whole == seen ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), false, whole);
+            part->setWhole(1, whole->name(), glm::vec3(0.0f), 12.0f);
+            (whole == seen ? seenParts : unseenParts).push_back(part);
+        }
+    }
+    const auto walk = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            for (GameObject* whole : {seen, unseen}) whole->transform().translate({0.0f, 0.01f, 0.0f});
+            engine->runFrame(1.0f / 60.0f);
+        }
+    };
+    walk(3);
+    EXPECT_EQ(Renderer::get().stats().meshInstances, 3);
+    unseenParts.front()->setEnabled(false);  // the first of the list leaves (a seen one was last)
+    walk(2);
+    EXPECT_EQ(Renderer::get().stats().meshInstances, 3) << "every seen part still drawn";
+    seenParts[1]->setEnabled(false);
+    walk(2 * engine::RenderGrid::kSettleFrames);
+    EXPECT_EQ(Renderer::get().stats().meshInstances, 2) << "the two seen parts left, none of the unseen";
+    unseen->transform().setPosition(inView + glm::vec3(0.0f, 4.0f, 0.0f));
+    const engine::PixelImage img = Renderer::get().capture();
+    EXPECT_EQ(Renderer::get().stats().meshInstances, 4);
+    for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        const glm::vec3 at = unseenParts[i]->transform().position() + glm::vec3(0.0f, 0.0f, -1.0f);
+        EXPECT_TRUE(colorNear(pixelOf(img, *cam, at), {0.0f, 1.0f, 0.0f}, 1)) << i;
+    }
+    GameObject::destroy(&cam->gameObject());
+    destroyAll();
+    engine->runFrame(0.0f);
+}
