@@ -113,6 +113,29 @@ TEST_F(RenderTest, RenderScaleOneMatchesTheDirectPictureAndAReducedOneFillsTheWi
     }
 }
 
+// Each way of stretching the reduced picture over the window (pixels repeated at a half, filtered
+// at other scales) and the 2D picture's blend keep every colour's channels where they belong.
+TEST_F(RenderTest, EveryStretchOfTheReducedPictureKeepsItsColours) {
+    openWindow(400, 240);
+    const Camera* game = buildView();
+    Renderer& renderer = Renderer::get();
+    for (const float scale : {0.5f, 0.75f, 0.6f}) {
+        SCOPED_TRACE(::testing::Message() << "render scale " << scale);
+        renderer.setRenderScale(scale);
+        queuePanel();
+        const engine::PixelImage img = renderer.capture();
+        EXPECT_TRUE(colorNear(img.at(399, 239), kSky, 2));
+        EXPECT_TRUE(colorNear(img.at(0, 0), kMapGround, 2));
+        EXPECT_TRUE(colorNear(img.at(310, 180), glm::vec3(kUiColor), 1));
+        for (const auto& [centre, color] : {std::pair{glm::vec3(0.0f, 0.0f, 9.0f), glm::vec3(1.0f, 1.0f, 0.0f)},
+                                            std::pair{glm::vec3(-3.0f, -1.5f, 12.75f), glm::vec3(1.0f, 0.0f, 0.0f)},
+                                            std::pair{glm::vec3(3.0f, -1.0f, 7.25f), glm::vec3(0.0f, 1.0f, 1.0f)}}) {
+            const glm::vec3 s = game->worldToScreenPoint(centre);
+            EXPECT_TRUE(colorNear(img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y)), color, 2));
+        }
+    }
+}
+
 TEST(RenderScaleTest, AutomaticChoiceFollowsTheRasteriserAndTheCores) {
     struct Case {
         const char* renderer;
