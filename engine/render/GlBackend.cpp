@@ -145,6 +145,20 @@ void main() {
 }
 )";
 
+// The same under full-window dims drawn later (see Folds). A program of its own, so that the
+// plain one stays simple enough for software GL's fast paths.
+const char* const k2DFoldFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uFold;  // colour * uFold.a + uFold.rgb
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    oColor = vec4(c.rgb * uFold.a + uFold.rgb, c.a);
+}
+)";
+
 // The last passes of a frame drawn at a reduced render scale: the 3D picture stretched over the
 // window, then the 2D picture (premultiplied by its coverage) blended over it in the cells where
 // it has pixels; or, when it has pixels nearly everywhere, both in one pass. The vertex shader
@@ -172,6 +186,19 @@ void main() {
 }
 )";
 
+// The same with the 3D picture under the 2D picture's full-window dims.
+const char* const kComposeFoldFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uLayer;
+uniform vec4 uFold;  // colour * uFold.a + uFold.rgb
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 l = texture(uLayer, vUv);
+    oColor = vec4(l.rgb + (texture(uScene, vUv).rgb * uFold.a + uFold.rgb) * (1.0 - l.a), 1.0);
+}
+)";
+
 // A picture laid in opaque (the window's alpha stays 1 whatever the 3D view's alpha holds).
 const char* const kOpaqueCopyFragment = R"(
 in vec2 vUv;
@@ -179,6 +206,17 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
 void main() {
     oColor = vec4(texture(uTexture, vUv).rgb, 1.0);
+}
+)";
+
+// The same under the 2D picture's full-window dims.
+const char* const kOpaqueCopyFoldFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uFold;  // colour * uFold.a + uFold.rgb
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uTexture, vUv).rgb * uFold.a + uFold.rgb, 1.0);
 }
 )";
 
@@ -201,6 +239,16 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
 void main() {
     oColor = vec4(texture(uTexture, vUv).bgr, 1.0);
+}
+)";
+
+const char* const kOpaqueCopyFoldSwappedFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uFold;  // colour * uFold.a + uFold.rgb, swapped with the colour
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uTexture, vUv).bgr * uFold.a + uFold.bgr, 1.0);
 }
 )";
 
@@ -286,10 +334,81 @@ constexpr float kComposeAboveShare = 0.7f;
 // that the rectangles stay few.
 constexpr int kCoverCell = 16;
 
+// The texture of the vertex at `index` in a queue's batches (ordered by their first vertex).
+TextureId textureAt(const std::vector<Batch2D>& batches, std::size_t index) {
+    auto it = std::upper_bound(batches.begin(), batches.end(), index,
+                               [](std::size_t i, const Batch2D& b) { return i < b.first; });
+    if (it == batches.begin()) return 0;
+    --it;
+    return index < it->first + it->count ? it->texture : 0;
+}
+
+// What the full-window dims a picture is drawn under do to a colour: colour * keep + add.
+struct Fold {
+    glm::vec3 add{0.0f};
+    float keep = 1.0f;
+    bool operator==(const Fold&) const = default;
+};
+
+// A 2D queue's full-window solid quads (the dims of pages and fades) are left out of the 2D
+// picture. Each is applied instead, exactly, to whatever was drawn before it: to the 2D
+// triangles before it as they are drawn, to the 3D view as it is composed. A dim then costs no
+// pass over the window, and a fading one changes only the pixels of the triangles under it.
+struct Folds {
+    std::vector<std::int32_t> segment;  // per triangle: the first dim after it (into `folds`), -1 for a dim
+    std::vector<Fold> folds;            // folds[i]: dims i onwards; folds[0] is the 3D view's
+};
+
+// Whether triangles `t` and `t + 1` of `vertices` are one solid quad, as Draw2D::submitQuad
+// lays it, over all of a `size` picture, in one colour a blend gives exactly.
+bool isDim(const std::vector<Vertex2D>& vertices, std::size_t t, const glm::vec2& size) {
+    const Vertex2D* v = &vertices[t * 3];
+    const glm::vec4 c = v[0].color;
+    for (int k = 1; k < 6; ++k) {
+        if (v[k].color != c) return false;
+    }
+    if (!(glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f))))) {
+        return false;
+    }
+    const glm::vec2 tl = v[0].position;
+    const glm::vec2 br = v[2].position;
+    return v[1].position == glm::vec2(br.x, tl.y) && v[3].position == tl && v[4].position == br &&
+           v[5].position == glm::vec2(tl.x, br.y) && tl.x <= 0.0f && tl.y <= 0.0f && br.x >= size.x && br.y >= size.y;
+}
+
+// The dims of `queue` (none when `fold` is false: they are then drawn as they come).
+void foldsOf(const Draw2DQueue& queue, const glm::ivec2& drawable, bool fold, Folds& out) {
+    const std::vector<Vertex2D>& vertices = queue.vertices;
+    const std::size_t count = vertices.size() / 3;
+    const glm::vec2 size(drawable);
+    out.segment.assign(count, 0);
+    out.folds.assign(1, Fold{});
+    std::vector<glm::vec4> dims;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (fold && t + 1 < count && isDim(vertices, t, size) && textureAt(queue.batches, t * 3) == 0 &&
+            textureAt(queue.batches, t * 3 + 3) == 0) {
+            out.segment[t] = out.segment[t + 1] = -1;
+            dims.push_back(vertices[t * 3].color);
+            ++t;
+            continue;
+        }
+        out.segment[t] = static_cast<std::int32_t>(dims.size());
+    }
+    // From the last dim back: dim i, then all the later ones.
+    out.folds.assign(dims.size() + 1, Fold{});
+    for (std::size_t i = dims.size(); i-- > 0;) {
+        const Fold& later = out.folds[i + 1];
+        const glm::vec4& c = dims[i];
+        out.folds[i].keep = (1.0f - c.w) * later.keep;
+        out.folds[i].add = glm::vec3(c) * (c.w * later.keep) + later.add;
+    }
+}
+
 // The rectangles of the `drawable`-sized grid's cells that a visible triangle of `vertices`
-// (2D layout, pixels, y down) may touch, by its bounding box: each cell row's runs as two
+// (2D layout, pixels, y down), dims left out, may touch, by its bounding box: each cell row's runs as two
 // triangles, with the coordinates of a bottom-up picture of the drawable's size.
-void coverOf(const std::vector<Vertex2D>& vertices, const glm::ivec2& drawable, std::vector<Vertex2D>& out) {
+void coverOf(const std::vector<Vertex2D>& vertices, const Folds& folds, const glm::ivec2& drawable,
+             std::vector<Vertex2D>& out) {
     out.clear();
     const int cols = (drawable.x + kCoverCell - 1) / kCoverCell;
     const int rows = (drawable.y + kCoverCell - 1) / kCoverCell;
@@ -297,6 +416,7 @@ void coverOf(const std::vector<Vertex2D>& vertices, const glm::ivec2& drawable, 
     std::vector<std::uint8_t> marked(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
     const glm::vec2 size(drawable);
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        if (folds.segment[i / 3] < 0) continue;  // a dim: composed with the 3D view
         const Vertex2D& a = vertices[i];
         const Vertex2D& b = vertices[i + 1];
         const Vertex2D& c = vertices[i + 2];
@@ -390,6 +510,8 @@ struct GlBackend::Impl {
     std::vector<std::pair<TextureId, std::uint32_t>> layerTextures;
     bool layerValid = false;
     glm::ivec2 layerSize{0};      // the drawable it was drawn for
+    Folds layerFolds;             // its dims, composed with the 3D view
+    Folds queueFolds;             // this frame's queue's, while the picture is drawn anew
     std::vector<Vertex2D> cover;  // coverOf the kept picture, as uploaded to coverVbo
     bool smoothUpscale = true;    // this frame's reduced picture is filtered when stretched, else pixels repeat
     // Kept pictures of cameras that are redrawn every few frames.
@@ -416,10 +538,19 @@ struct GlBackend::Impl {
         GLuint program = 0;
         GLint texture = -1;
         GLint screen = -1;
+        GLint fold = -1;  // uFold of a stretch (the 2D picture's dims), -1 for a blend
     };
     CopyProgram windowStretch[2];  // [filtered]
     CopyProgram windowLayer;
     CopyProgram stretchSwapped, layerSwapped;
+    // The passes under full-window dims (see Folds): the 2D drawing, the stretch (plain and
+    // red-blue swapped) and the one-pass compose; `ready` once all are linked (else dims are drawn).
+    struct FoldPrograms {
+        bool ready = false;
+        CopyProgram draw2D, stretch, stretchSwapped, compose;
+        CopyProgram window[2];  // the stretch that shows right in the window, [filtered] (probeWindowOrder)
+        GLint composeLayer = -1;
+    } fold;
     // Where the 2D picture has pixels: rectangles (two triangles each, 2D layout, y down) of the
     // cells of a coarse grid that some 2D triangle touches, made when the picture is redrawn.
     GLuint coverVao = 0;
@@ -472,9 +603,13 @@ struct GlBackend::Impl {
     bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
                   float heightPixels);
     static void releaseTarget(Target& target);
-    void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
+    // Draws the queue into the bound framebuffer; with `folds`, its dims left out and applied
+    // to what is under them instead (for the kept 2D picture).
+    void drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats, const Folds* folds = nullptr);
     bool layerShows(const Draw2DQueue& queue, const glm::ivec2& drawable) const;
-    bool changedArea(const Draw2DQueue& queue, const glm::ivec2& drawable, glm::ivec4& area) const;
+    // Where the kept picture would differ from `queue` (with `folds`, its dims) drawn anew
+    // (x0, y0, x1, y1, pixels, y down); false when it cannot be told.
+    bool changedArea(const Draw2DQueue& queue, const Folds& folds, const glm::ivec2& drawable, glm::ivec4& area) const;
     void probeWindowOrder();
     bool windowShows(const glm::u8vec4& colour) const;
     void stretchInto(const CopyProgram& copy, const Target& picture, GLint filter, const glm::ivec2& window);
@@ -497,6 +632,10 @@ GlBackend::~GlBackend() {
     if (m->stretchSwapped.program) glDeleteProgram(m->stretchSwapped.program);
     if (m->layerSwapped.program) glDeleteProgram(m->layerSwapped.program);
     if (m->composeProgram) glDeleteProgram(m->composeProgram);
+    for (GLuint p :
+         {m->fold.draw2D.program, m->fold.stretch.program, m->fold.stretchSwapped.program, m->fold.compose.program}) {
+        if (p) glDeleteProgram(p);
+    }
     if (m->coverVao) glDeleteVertexArrays(1, &m->coverVao);
     if (m->coverVbo) glDeleteBuffers(1, &m->coverVbo);
     for (auto& [id, gm] : m->meshes) {
@@ -528,6 +667,11 @@ bool GlBackend::init() {
         !m->composeProgram) {
         return false;
     }
+    const GLuint folded2D = linkProgram(k2DVertex, k2DFoldFragment);
+    const GLuint foldedStretch = linkProgram(kComposeVertex, kOpaqueCopyFoldFragment);
+    const GLuint foldedCompose = linkProgram(kComposeVertex, kComposeFoldFragment);
+    const GLuint foldedStretchSwapped =
+        m->nativeOrder ? linkProgram(kComposeVertex, kOpaqueCopyFoldSwappedFragment) : 0;
     if (m->nativeOrder) {
         m->stretchSwapped.program = linkProgram(kComposeVertex, kOpaqueCopySwappedFragment);
         m->layerSwapped.program = linkProgram(k2DVertex, kLayerCopySwappedFragment);
@@ -546,7 +690,7 @@ bool GlBackend::init() {
     m->layerCopyScreen = glGetUniformLocation(m->layerCopyProgram, "uScreen");
     const auto copyOf = [](GLuint program) {
         return Impl::CopyProgram{program, glGetUniformLocation(program, "uTexture"),
-                                 glGetUniformLocation(program, "uScreen")};
+                                 glGetUniformLocation(program, "uScreen"), glGetUniformLocation(program, "uFold")};
     };
     m->windowStretch[0] = m->windowStretch[1] = copyOf(m->opaqueCopyProgram);
     m->windowLayer = copyOf(m->layerCopyProgram);
@@ -554,6 +698,15 @@ bool GlBackend::init() {
         m->stretchSwapped = copyOf(m->stretchSwapped.program);
         m->layerSwapped = copyOf(m->layerSwapped.program);
     }
+    Impl::FoldPrograms& f = m->fold;
+    f.draw2D = copyOf(folded2D);
+    f.stretch = copyOf(foldedStretch);
+    f.stretchSwapped = copyOf(foldedStretchSwapped);
+    f.compose = copyOf(foldedCompose);
+    f.compose.texture = glGetUniformLocation(foldedCompose, "uScene");
+    f.composeLayer = glGetUniformLocation(foldedCompose, "uLayer");
+    f.window[0] = f.window[1] = f.stretch;
+    f.ready = folded2D && foldedStretch && foldedCompose && (!m->nativeOrder || foldedStretchSwapped);
 
     auto& l = m->lit;
     l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
@@ -699,6 +852,22 @@ void GlBackend::Impl::probeWindowOrder() {
             }
         }
     }
+    // The stretch under dims computes, so it may take the other path than the plain copy.
+    for (int filtered = 0; filtered < 2 && found && fold.ready; ++filtered) {
+        const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+        bool shown = false;
+        for (const CopyProgram& copy : {fold.stretchSwapped, fold.stretch}) {
+            glUseProgram(copy.program);
+            glUniform4f(copy.fold, 0.0f, 0.0f, 0.0f, 1.0f);
+            stretchInto(copy, picture, filter, window);
+            if (windowShows(red)) {
+                fold.window[filtered] = copy;
+                shown = true;
+                break;
+            }
+        }
+        if (!shown) fold.ready = false;  // the dims are drawn into the 2D picture then
+    }
     if (found) {
         // The 2D picture's blend: opaque blue over the red window, as premultiplied colour.
         const std::array<Vertex2D, 6> quad = {
@@ -743,7 +912,8 @@ void GlBackend::Impl::probeWindowOrder() {
     if (!found) {
         nativeOrder = false;
         windowStretch[0] = windowStretch[1] = plainStretch;
-        windowLayer = CopyProgram{layerCopyProgram, layerCopyTexture, layerCopyScreen};
+        fold.window[0] = fold.window[1] = fold.stretch;
+        windowLayer = CopyProgram{layerCopyProgram, layerCopyTexture, layerCopyScreen, -1};
         logInfo("render", "offscreen pictures kept in RGBA order (no copy into the window showed BGRA right)");
         return;
     }
@@ -932,20 +1102,12 @@ bool GlBackend::Impl::layerShows(const Draw2DQueue& queue, const glm::ivec2& dra
 
 namespace {
 
-// The texture of the vertex at `index` in a queue's batches (ordered by their first vertex).
-TextureId textureAt(const std::vector<Batch2D>& batches, std::size_t index) {
-    auto it = std::upper_bound(batches.begin(), batches.end(), index,
-                               [](std::size_t i, const Batch2D& b) { return i < b.first; });
-    if (it == batches.begin()) return 0;
-    --it;
-    return index < it->first + it->count ? it->texture : 0;
-}
-
 // Grows `lo`..`hi` (pixels, y down) by the bounding box of the triangles [first, end) of
-// `vertices` that can leave pixels in a `size` picture.
-void growByTriangles(const std::vector<Vertex2D>& vertices, std::size_t first, std::size_t end, const glm::vec2& size,
-                     glm::vec2& lo, glm::vec2& hi) {
+// `vertices` that can leave pixels in a `size` picture (dims, by `folds`, leave none).
+void growByTriangles(const std::vector<Vertex2D>& vertices, const Folds& folds, std::size_t first, std::size_t end,
+                     const glm::vec2& size, glm::vec2& lo, glm::vec2& hi) {
     for (std::size_t t = first; t < end; ++t) {
+        if (folds.segment[t] < 0) continue;
         const Vertex2D* v = &vertices[t * 3];
         // A triangle without alpha at any corner leaves the picture as it is.
         if (!(v[0].color.w > 0.0f || v[1].color.w > 0.0f || v[2].color.w > 0.0f)) continue;
@@ -960,7 +1122,8 @@ void growByTriangles(const std::vector<Vertex2D>& vertices, std::size_t first, s
 
 }  // namespace
 
-bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const glm::ivec2& drawable, glm::ivec4& area) const {
+bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const Folds& folds, const glm::ivec2& drawable,
+                                  glm::ivec4& area) const {
     if (!layerValid || layerSize != drawable) return false;
     // Textures changed since the picture was drawn, with the texels that changed (x0, y0, x1, y1).
     std::vector<std::pair<TextureId, glm::ivec4>> changedTexels;
@@ -994,8 +1157,22 @@ bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const glm::ivec2& dr
     const glm::vec2 size(drawable);
     glm::vec2 lo(std::numeric_limits<float>::max());
     glm::vec2 hi(std::numeric_limits<float>::lowest());
-    growByTriangles(was, head, wasCount - tail, size, lo, hi);
-    growByTriangles(now, head, nowCount - tail, size, lo, hi);
+    growByTriangles(was, layerFolds, head, wasCount - tail, size, lo, hi);
+    growByTriangles(now, folds, head, nowCount - tail, size, lo, hi);
+    // The same triangles under other dims (a dim fading, or coming or going after them).
+    const auto foldChanged = [&](std::size_t a, std::size_t b) {
+        const std::int32_t sa = layerFolds.segment[a];
+        const std::int32_t sb = folds.segment[b];
+        return sa >= 0 && sb >= 0 &&
+               !(layerFolds.folds[static_cast<std::size_t>(sa)] == folds.folds[static_cast<std::size_t>(sb)]);
+    };
+    for (std::size_t t = 0; t < head; ++t) {
+        if (foldChanged(t, t)) growByTriangles(now, folds, t, t + 1, size, lo, hi);
+    }
+    for (std::size_t i = 0; i < tail; ++i) {
+        const std::size_t t = nowCount - 1 - i;
+        if (foldChanged(wasCount - 1 - i, t)) growByTriangles(now, folds, t, t + 1, size, lo, hi);
+    }
     // And every triangle the picture has that reads changed texels (a texel more each way for
     // filtering); those in the queue's changed middle are in already.
     for (const auto& [id, texels] : changedTexels) {
@@ -1009,7 +1186,7 @@ bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const glm::ivec2& dr
                 const glm::vec2 u0 = glm::min(was[v].uv, glm::min(was[v + 1].uv, was[v + 2].uv)) * texSize;
                 const glm::vec2 u1 = glm::max(was[v].uv, glm::max(was[v + 1].uv, was[v + 2].uv)) * texSize;
                 if (u1.x < t0.x || u1.y < t0.y || u0.x > t1.x || u0.y > t1.y) continue;
-                growByTriangles(was, v / 3, v / 3 + 1, size, lo, hi);
+                growByTriangles(was, layerFolds, v / 3, v / 3 + 1, size, lo, hi);
             }
         }
     }
@@ -1027,7 +1204,8 @@ bool GlBackend::Impl::changedArea(const Draw2DQueue& queue, const glm::ivec2& dr
 void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable) {
     layerVertices = queue.vertices;
     layerSize = drawable;
-    coverOf(queue.vertices, drawable, cover);
+    std::swap(layerFolds, queueFolds);
+    coverOf(queue.vertices, layerFolds, drawable, cover);
     coverVertices = static_cast<GLsizei>(cover.size());
     double area = 0.0;
     for (std::size_t i = 0; i + 5 < cover.size(); i += 6) {
@@ -1090,7 +1268,8 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         // the same triangles in the same order give the same pixels, and software GL skips
         // whatever falls outside the scissor before it rasterises it.
         glm::ivec4 area(0, 0, drawable.x, drawable.y);
-        const bool partial = m->changedArea(queue, drawable, area);
+        foldsOf(queue, drawable, m->fold.ready, m->queueFolds);
+        const bool partial = m->changedArea(queue, m->queueFolds, drawable, area);
         glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
         glViewport(0, 0, drawable.x, drawable.y);
         if (partial) {
@@ -1104,7 +1283,7 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         if (area.z > area.x && area.w > area.y) {
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            m->drawQueue(queue, drawable, stats);
+            m->drawQueue(queue, drawable, stats, &m->queueFolds);
         }
         glDisable(GL_SCISSOR_TEST);
         m->rememberLayer(queue, drawable);
@@ -1118,16 +1297,28 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     glDisable(GL_BLEND);
     glViewport(0, 0, drawable.x, drawable.y);
     const bool onePass = layerReady && !m->nativeOrder && m->coverShare > kComposeAboveShare;
+    // The view under the 2D picture's dims (none without a picture: then they are drawn).
+    const Fold dims = layerReady && !m->layerFolds.folds.empty() ? m->layerFolds.folds.front() : Fold{};
+    const bool dimmed = !(dims == Fold{});
     if (onePass) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m->layer.color);
-        glUseProgram(m->composeProgram);
-        glUniform1i(m->composeScene, 0);
-        glUniform1i(m->composeLayer, 1);
+        if (dimmed) {
+            glUseProgram(m->fold.compose.program);
+            glUniform1i(m->fold.compose.texture, 0);
+            glUniform1i(m->fold.composeLayer, 1);
+            glUniform4f(m->fold.compose.fold, dims.add.x, dims.add.y, dims.add.z, dims.keep);
+        } else {
+            glUseProgram(m->composeProgram);
+            glUniform1i(m->composeScene, 0);
+            glUniform1i(m->composeLayer, 1);
+        }
     } else {
-        const Impl::CopyProgram& stretch = m->windowStretch[m->smoothUpscale ? 1 : 0];
+        const int filtered = m->smoothUpscale ? 1 : 0;
+        const Impl::CopyProgram& stretch = dimmed ? m->fold.window[filtered] : m->windowStretch[filtered];
         glUseProgram(stretch.program);
         glUniform1i(stretch.texture, 0);
+        if (dimmed) glUniform4f(stretch.fold, dims.add.x, dims.add.y, dims.add.z, dims.keep);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->scene.color);
@@ -1479,7 +1670,8 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& st
     return gt.id;
 }
 
-void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats) {
+void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats,
+                                const Folds* folds) {
     // The scissor is the caller's: off, or the changed area of the kept 2D picture.
     if (queue.vertices.empty()) return;
     glViewport(0, 0, drawable.x, drawable.y);
@@ -1490,11 +1682,18 @@ void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, 
     glUseProgram(program2D);
     glUniform2f(screen2D, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
     glUniform1i(texture2D, 0);
+    if (folds) {
+        glUseProgram(fold.draw2D.program);
+        glUniform2f(fold.draw2D.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+        glUniform1i(fold.draw2D.texture, 0);
+        glUseProgram(program2D);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao2D);
     glBindBuffer(GL_ARRAY_BUFFER, vbo2D);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices.size() * sizeof(Vertex2D)),
                  queue.vertices.data(), GL_STREAM_DRAW);
+    std::int32_t current = -1;  // the segment whose dims the program has
     for (const Batch2D& batch : queue.batches) {
         GLuint tex = whiteTexture;
         if (batch.texture != 0) {
@@ -1502,9 +1701,33 @@ void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, 
             if (found != queue.textures.end()) tex = textureFor(batch.texture, found->second, stats);
         }
         glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
-        ++stats.drawCalls;
-        stats.triangles2D += static_cast<int>(batch.count / 3);
+        if (!folds) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+            ++stats.drawCalls;
+            stats.triangles2D += static_cast<int>(batch.count / 3);
+            continue;
+        }
+        // In runs of triangles under the same dims; the dims themselves are left out.
+        const std::size_t end = (batch.first + batch.count) / 3;
+        for (std::size_t t = batch.first / 3; t < end;) {
+            const std::int32_t segment = folds->segment[t];
+            std::size_t runEnd = t + 1;
+            while (runEnd < end && folds->segment[runEnd] == segment) ++runEnd;
+            if (segment >= 0) {
+                if (segment != current) {
+                    // Under no dims the plain program; under some, its twin that applies them.
+                    const Fold& f = folds->folds[static_cast<std::size_t>(segment)];
+                    const bool plain = f == Fold{};
+                    glUseProgram(plain ? program2D : fold.draw2D.program);
+                    if (!plain) glUniform4f(fold.draw2D.fold, f.add.x, f.add.y, f.add.z, f.keep);
+                    current = segment;
+                }
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(t * 3), static_cast<GLsizei>((runEnd - t) * 3));
+                ++stats.drawCalls;
+                stats.triangles2D += static_cast<int>(runEnd - t);
+            }
+            t = runEnd;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -416,7 +416,10 @@ TEST_F(RenderTest, AChangedTwoDQueueIsRedrawnWhereItChangedAndMatchesAFreshPictu
          [&](Page&) { Draw2D::updateTexture(texture, 12, 0, 4, 8, red.data()); }, 32 * 32},
         {"texels both pictures read change", [&](Page&) { Draw2D::updateTexture(texture, 6, 2, 4, 4, red.data()); },
          kWindow},
-        {"the dim fades", [](Page& p) { p.dim = 0.3f; }, kWindow},
+        // The dim is composed with the view: only what lies under it (the HUD bar) changes.
+        {"the dim fades", [](Page& p) { p.dim = 0.3f; }, 58 * 18},
+        {"the dim goes", [](Page& p) { p.dim = 0.0f; }, 58 * 18},
+        {"and comes back", [](Page& p) { p.dim = 0.6f; }, 58 * 18},
     };
     Page page;
     renderer.setRenderScale(0.5f);
@@ -431,4 +434,15 @@ TEST_F(RenderTest, AChangedTwoDQueueIsRedrawnWhereItChangedAndMatchesAFreshPictu
         EXPECT_EQ(renderer.stats().pixels2D, kWindow) << "an empty picture is drawn whole";
         EXPECT_TRUE(kept.rgba == drawn.rgba) << "the kept picture, redrawn in part, gives the frame drawn whole";
     }
+    // And the dim composed with the view shows as the dim drawn over it: the bar under it, the
+    // panel over it and the view around them, against the picture drawn straight at full size.
+    renderer.setRenderScale(1.0f);
+    const engine::PixelImage direct = frame(page);
+    renderer.setRenderScale(0.5f);
+    const engine::PixelImage composed = frame(page);
+    for (const glm::ivec2 at : {glm::ivec2(10, 10), glm::ivec2(100, 70), glm::ivec2(300, 190), glm::ivec2(5, 100)}) {
+        SCOPED_TRACE(::testing::Message() << "pixel " << at.x << "," << at.y);
+        EXPECT_TRUE(colorNear(composed.at(at.x, at.y), glm::vec3(direct.at(at.x, at.y)) / 255.0f, 2));
+    }
+    EXPECT_TRUE(colorNear(composed.at(10, 10), glm::vec3(kUiColor) * 0.4f, 2)) << "the bar, dimmed";
 }
