@@ -486,7 +486,7 @@ bool AudioSynth::writeWav(const AudioClip& clip, const std::string& path) {
     };
     const std::uint32_t channels = static_cast<std::uint32_t>(clip.channels());
     const std::uint32_t rate = static_cast<std::uint32_t>(clip.sampleRate());
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples().size() * 2);
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.pcm().size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     u32(36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
@@ -499,10 +499,7 @@ bool AudioSynth::writeWav(const AudioClip& clip, const std::string& path) {
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(dataBytes);
-    for (float v : clip.samples()) {
-        const long s = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
-    }
+    for (const std::int16_t v : clip.pcm()) u16(static_cast<std::uint16_t>(v));
     const bool ok = std::ferror(f) == 0;
     std::fclose(f);
     if (!ok) logWarn("audio", "writing {} failed", path);

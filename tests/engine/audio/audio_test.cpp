@@ -1,3 +1,4 @@
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 
 using namespace engine;
@@ -77,7 +80,56 @@ TEST(AudioMixer, VoicesSumAndTheResultIsClamped) {
     EXPECT_FLOAT_EQ(out[0], 1.0f);
     mixer.play(constantClip(-0.9f, 0.1f), {});
     mixer.mix(out.data(), 16);
-    EXPECT_NEAR(out[1], 0.4f, 1e-6f);
+    // Three voices, each stored to the nearest 1/32768.
+    EXPECT_NEAR(out[1], 0.4f, 3 * 0.5f / 32768.0f + 1e-6f);
+}
+
+TEST(AudioClip, StoresEachValueToTheNearest16BitStep) {
+    struct Case {
+        float value;
+        std::int16_t stored;
+    };
+    const Case cases[] = {
+        {0.0f, 0},
+        {0.5f, 16384},
+        {-0.5f, -16384},
+        {-1.0f, -32768},
+        {1.0f, 32767},
+        {2.5f, 32767},
+        {-7.0f, -32768},  // beyond full scale: clipped
+        {0.4f / 32768.0f, 0},
+        {0.6f / 32768.0f, 1},
+        {std::nanf(""), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AudioClip::toPcm(c.value), c.stored) << c.value;
+
+    const AudioClip stereo("lr", 48000, 2, {0.25f, -0.75f, 1.5f, -1.5f});
+    EXPECT_EQ(stereo.frameCount(), 2u);
+    EXPECT_FLOAT_EQ(stereo.sample(0, 0), 0.25f);
+    EXPECT_FLOAT_EQ(stereo.sample(0, 1), -0.75f);
+    EXPECT_FLOAT_EQ(stereo.sample(1, 0), 32767.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(stereo.sample(1, 1), -1.0f);
+}
+
+// Clips keep 16 bits a value: what is mixed must be the sound that was made, within that rounding.
+TEST(AudioMixer, MixesAClipAsItsFloatValuesWithin16BitRounding) {
+    constexpr int kRate = 48000;
+    std::vector<float> made(2000);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        made[i] = static_cast<float>(0.6 * std::sin(2.0 * 3.14159265358979 * 440.0 * t) +
+                                     0.3 * std::sin(2.0 * 3.14159265358979 * 3170.0 * t));
+    }
+    AudioMixer mixer(kRate);
+    VoiceParams p;
+    p.volume = 0.8f;
+    mixer.play(std::make_shared<AudioClip>("tones", kRate, 1, made), p);
+    std::vector<float> out(2 * made.size());
+    mixer.mix(out.data(), static_cast<int>(made.size()));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NEAR(out[2 * i], 0.8f * made[i], 0.8f * 0.5f / 32768.0f + 1e-6f) << "frame " << i;
+        ASSERT_EQ(out[2 * i + 1], out[2 * i]) << "frame " << i;
+    }
 }
 
 TEST(AudioMixer, PitchAndRateDecideWhenAVoiceEnds) {

@@ -19,11 +19,18 @@ struct Stats {
     bool finite = true;
 };
 
+// A mono clip's values in -1..1.
+std::vector<float> valuesOf(const AudioClip& clip) {
+    std::vector<float> v(clip.frameCount());
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = clip.sample(i, 0);
+    return v;
+}
+
 Stats measure(const AudioClip& clip) {
     Stats s;
     double sum = 0.0;
     double diffSum = 0.0;
-    const auto& v = clip.samples();
+    const std::vector<float> v = valuesOf(clip);
     for (std::size_t i = 0; i < v.size(); ++i) {
         s.finite = s.finite && std::isfinite(v[i]);
         s.peak = std::max(s.peak, std::fabs(v[i]));
@@ -86,7 +93,7 @@ TEST(AudioSynth, ClipsAreDeterministicAndSharedByName) {
         const AudioClipPtr named = AudioSynth::byName(c.name);
         ASSERT_TRUE(named);
         EXPECT_EQ(named, AudioSynth::byName(c.name));
-        EXPECT_EQ(named->samples(), c.make()->samples());
+        EXPECT_EQ(named->pcm(), c.make()->pcm());
     }
     EXPECT_EQ(AudioSynth::names().size(), std::size(kClips));
     EXPECT_EQ(AudioSynth::byName("kazoo"), nullptr);
@@ -97,8 +104,8 @@ TEST(AudioSynth, OneShotsStartAndEndAtSilence) {
         if (std::string(c.name).find("Music") != std::string::npos) continue;
         SCOPED_TRACE(c.name);
         const AudioClipPtr clip = c.make();
-        EXPECT_NEAR(clip->samples().front(), 0.0f, 1e-3f);
-        EXPECT_NEAR(clip->samples().back(), 0.0f, 1e-3f);
+        EXPECT_NEAR(clip->sample(0, 0), 0.0f, 1e-3f);
+        EXPECT_NEAR(clip->sample(clip->frameCount() - 1, 0), 0.0f, 1e-3f);
     }
 }
 
@@ -106,7 +113,7 @@ TEST(AudioSynth, MusicLoopsJoinWithoutASeam) {
     for (AudioClipPtr (*make)() : {&AudioSynth::menuMusic, &AudioSynth::gameMusic}) {
         const AudioClipPtr clip = make();
         SCOPED_TRACE(clip->name());
-        const std::vector<float>& v = clip->samples();
+        const std::vector<float> v = valuesOf(*clip);
         std::vector<float> steps;
         for (std::size_t i = 1; i < v.size(); ++i) steps.push_back(std::fabs(v[i] - v[i - 1]));
         std::sort(steps.begin(), steps.end());
@@ -133,10 +140,16 @@ TEST(AudioSynth, WritesAPlayableWavFile) {
     ASSERT_TRUE(AudioSynth::writeWav(*clip, path.string()));
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.size(), 44 + 2 * clip->samples().size());
+    ASSERT_EQ(bytes.size(), 44 + 2 * clip->pcm().size());
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
     EXPECT_EQ(bytes.substr(36, 4), "data");
+    // The data are the clip's own 16-bit values, little-endian.
+    for (std::size_t i = 0; i < clip->pcm().size(); ++i) {
+        const auto lo = static_cast<unsigned char>(bytes[44 + 2 * i]);
+        const auto hi = static_cast<unsigned char>(bytes[44 + 2 * i + 1]);
+        ASSERT_EQ(static_cast<std::int16_t>(lo | (hi << 8)), clip->pcm()[i]) << "value " << i;
+    }
     std::filesystem::remove(path);
     LogCapture cap;
     EXPECT_FALSE(AudioSynth::writeWav(*clip, "/nonexistent-dir/x.wav"));
