@@ -69,15 +69,25 @@ void Draw2D::updateTexture(TextureId id, int x, int y, int width, int height, co
         tex.dirtyLeft = std::min(tex.dirtyLeft, x);
         tex.dirtyRight = std::max(tex.dirtyRight, x + width);
     }
-    if (tex.pixels.empty()) return;
-    const auto bpp = static_cast<std::size_t>(bytesPerPixel(tex.format));
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * bpp;
+    if (!q->keepPixels) return;
+    if (!tex.pixels.empty()) {  // no GL copy yet: it will be made from the whole picture
+        tex.write(x, y, width, height, pixels);
+        return;
+    }
+    TexturePatch patch{x, y, width, height, {}};
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              static_cast<std::size_t>(bytesPerPixel(tex.format));
+    patch.pixels.assign(pixels, pixels + bytes);
+    tex.patches.push_back(std::move(patch));
+}
+
+void Texture2D::write(int x, int y, int w, int h, const std::uint8_t* src) {
+    const auto bpp = static_cast<std::size_t>(bytesPerPixel(format));
+    const std::size_t srcRow = static_cast<std::size_t>(w) * bpp;
+    for (int row = 0; row < h; ++row) {
         std::uint8_t* dst =
-            tex.pixels.data() +
-            (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(tex.width) + static_cast<std::size_t>(x)) *
-                bpp;
-        std::memcpy(dst, src, static_cast<std::size_t>(width) * bpp);
+            pixels.data() + static_cast<std::size_t>(y + row) * rowBytes() + static_cast<std::size_t>(x) * bpp;
+        std::memcpy(dst, src + static_cast<std::size_t>(row) * srcRow, srcRow);
     }
 }
 

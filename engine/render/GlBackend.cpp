@@ -1626,26 +1626,22 @@ void GlBackend::Impl::drawParticles(const Camera& camera, Renderer& renderer, co
 GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& stats) {
     GlTexture& gt = textures[id];
     if (gt.id && gt.revision == tex.revision) return gt.id;
-    const auto bpp = static_cast<std::size_t>(bytesPerPixel(tex.format));
-    if (tex.pixels.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * bpp ||
-        tex.width <= 0 || tex.height <= 0) {
-        return whiteTexture;
-    }
     const bool coverage = tex.format == TextureFormat::Coverage8;
     const GLenum format = coverage ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (gt.id && gt.size == glm::ivec2(tex.width, tex.height)) {
-        // Only the rows changed since the last upload (a glyph atlas gains a few glyphs at a time).
-        const int top = std::clamp(tex.dirtyTop, 0, tex.height);
-        const int bottom = std::clamp(tex.dirtyBottom, top, tex.height);
-        if (bottom > top) {
-            glBindTexture(GL_TEXTURE_2D, gt.id);
-            const std::size_t offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(tex.width) * bpp;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex.width, bottom - top, format, GL_UNSIGNED_BYTE,
-                            tex.pixels.data() + offset);
-            stats.textureRows += bottom - top;
+    if (gt.id && gt.size == glm::ivec2(tex.width, tex.height) && tex.pixels.empty()) {
+        // Only what changed since the last upload (a glyph atlas gains a few glyphs at a time).
+        glBindTexture(GL_TEXTURE_2D, gt.id);
+        for (const TexturePatch& patch : tex.patches) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.width, patch.height, format, GL_UNSIGNED_BYTE,
+                            patch.pixels.data());
+            stats.textureRows += patch.height;
         }
     } else {
+        if (tex.pixels.size() < static_cast<std::size_t>(tex.height) * tex.rowBytes() || tex.width <= 0 ||
+            tex.height <= 0) {
+            return whiteTexture;
+        }
         if (!gt.id) glGenTextures(1, &gt.id);
         glBindTexture(GL_TEXTURE_2D, gt.id);
         glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, tex.width, tex.height, 0, format, GL_UNSIGNED_BYTE,
@@ -1664,10 +1660,51 @@ GLuint GlBackend::Impl::textureFor(TextureId id, Texture2D& tex, RenderStats& st
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gt.size = glm::ivec2(tex.width, tex.height);
         stats.textureRows += tex.height;
+        // The GL copy is the picture from now on.
+        std::vector<std::uint8_t>().swap(tex.pixels);
     }
     tex.dirtyTop = tex.dirtyBottom = tex.dirtyLeft = tex.dirtyRight = 0;
+    std::vector<TexturePatch>().swap(tex.patches);
     gt.revision = tex.revision;
     return gt.id;
+}
+
+void GlBackend::saveTextures(Draw2DQueue& queue) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> rgba;
+    for (auto& [id, tex] : queue.textures) {
+        if (!tex.pixels.empty()) continue;
+        auto found = m->textures.find(id);
+        if (found == m->textures.end() || !found->second.id ||
+            found->second.size != glm::ivec2(tex.width, tex.height)) {
+            continue;
+        }
+        // Read as RGBA, which every GL and GL ES reads back; a coverage texture keeps its red.
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, found->second.id, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            logWarn("render", "texture {} ({}x{}) cannot be read back; it draws in solid colour after the restart", id,
+                    tex.width, tex.height);
+            continue;
+        }
+        const std::size_t count = static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height);
+        rgba.resize(count * 4);
+        glReadPixels(0, 0, tex.width, tex.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (tex.format == TextureFormat::Coverage8) {
+            tex.pixels.resize(count);
+            for (std::size_t i = 0; i < count; ++i) tex.pixels[i] = rgba[i * 4];
+        } else {
+            tex.pixels = rgba;
+        }
+        for (const TexturePatch& patch : tex.patches) {
+            tex.write(patch.x, patch.y, patch.width, patch.height, patch.pixels.data());
+        }
+        std::vector<TexturePatch>().swap(tex.patches);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
 }
 
 void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats,

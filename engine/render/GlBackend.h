@@ -34,6 +34,9 @@ public:
     void finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, RenderStats& stats);
     // The back buffer, rows top to bottom, alpha forced opaque.
     PixelImage readPixels(const glm::ivec2& drawable);
+    // Reads every 2D texture that only GL holds back into the queue's pixels, so a back end made
+    // after this one (a renderer restart) can upload them again.
+    void saveTextures(Draw2DQueue& queue);
     // Called right after the swap: marks the end of this frame's GL work and waits until the frame
     // before it has been drawn. Software GL never blocks on a swap, so without this the frames it
     // has not drawn yet pile up in its memory.

@@ -239,7 +239,10 @@ void Renderer::useAutomaticRenderScale() {
 
 void Renderer::shutdown() {
     if (m_gl) {
-        if (m_window && m_glContext) SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
+        if (m_window && m_glContext) {
+            SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
+            m_gl->saveTextures(*m_draw2D);
+        }
         m_gl.reset();
     }
     if (m_glContext) {

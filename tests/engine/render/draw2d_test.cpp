@@ -108,7 +108,7 @@ TEST_F(Draw2DTest, TextureUpdatesSendOnlyTheChangedRows) {
     Draw2D::updateTexture(tex, 0, 3, kW, 2, red.data());
     Draw2D::updateTexture(tex, 0, 6, kW, 2, blue.data());
     img = Renderer::get().capture();
-    EXPECT_EQ(Renderer::get().stats().textureRows, 5) << "rows 3 to 7, not the whole texture";
+    EXPECT_EQ(Renderer::get().stats().textureRows, 4) << "rows 3, 4, 6 and 7, not the whole texture";
     const glm::vec3 grey(128.0f / 255.0f);
     const std::pair<int, glm::vec3> rows[] = {{0, grey}, {2, grey},      {3, {1, 0, 0}}, {4, {1, 0, 0}},
                                               {5, grey}, {6, {0, 0, 1}}, {7, {0, 0, 1}}};
@@ -136,4 +136,51 @@ TEST_F(Draw2DTest, CoverageTexturesDrawTheirColourWithTheCoverageAsAlpha) {
     img = Renderer::get().capture();
     EXPECT_TRUE(colorNear(img.at(10, 10), {0.5f, 0, 0}, 2)) << "updated to half coverage";
     EXPECT_TRUE(colorNear(img.at(30, 10), {1, 0, 0}, 1)) << "the texel beside it kept";
+}
+
+// After its upload a texture's pixels live in GL alone; a renderer restart reads them back, so the
+// new window draws the same picture, changes made in between included, and takes changes again.
+TEST_F(Draw2DTest, TexturesSurviveARendererRestartWithTheirChanges) {
+    struct Case {
+        const char* what;
+        engine::TextureFormat format;
+        std::vector<std::uint8_t> texels;  // 2x2
+        std::vector<std::uint8_t> before;  // top-right texel, changed before the restart
+        std::vector<std::uint8_t> after;   // bottom-left texel, changed after it
+        glm::vec4 tint;
+        glm::vec3 expect[4];  // top-left, top-right, bottom-left, bottom-right
+    };
+    const Case cases[] = {
+        {"rgba",
+         engine::TextureFormat::Rgba8,
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
+         {255, 255, 0, 255},
+         {0, 255, 255, 255},
+         glm::vec4(1.0f),
+         {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 1, 1}}},
+        {"coverage",
+         engine::TextureFormat::Coverage8,
+         {255, 0, 0, 128},
+         {255},
+         {64},
+         {0, 1, 0, 1},
+         {{0, 1, 0}, {0, 1, 0}, {0, 0.25f, 0}, {0, 0.5f, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::TextureId tex = Draw2D::createTexture(2, 2, c.texels.data(), /*linear*/ false, c.format);
+        Draw2D::submitQuad({0, 0}, {40, 40}, c.tint, tex);  // the queue holds it until the next frame
+        Renderer::get().capture();
+        Draw2D::updateTexture(tex, 1, 0, 1, 1, c.before.data());
+        Renderer::get().shutdown();
+        openWindow(200, 100);
+        Draw2D::updateTexture(tex, 0, 1, 1, 1, c.after.data());
+        const engine::PixelImage img = Renderer::get().capture();
+        const glm::ivec2 texel[4] = {{10, 10}, {30, 10}, {10, 30}, {30, 30}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(colorNear(img.at(texel[i].x, texel[i].y), c.expect[i], 2)) << "texel " << i;
+        }
+        Draw2D::destroyTexture(tex);
+        engine->runFrame(1.0f / 60.0f);
+    }
 }
