@@ -79,15 +79,20 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             return;
         }
         // A detail goes while its whole is small on screen, a stand-in for details while it is not.
-        // Each part judges the whole from its own distance; a stand-in judges it from the far side
-        // of its sphere, which holds the details it replaces, so it is drawn before the farthest of
-        // them goes (for a few metres both are drawn) and no detail is missed in between.
-        const float judged = e.standIn && !view.orthographic
-                                 ? radius * view.pixelsPerMetre / std::max(distance + radius, 1e-3f)
-                                 : pixelRadius;
-        if (e.detailScale > 0.0f && (judged * e.detailScale < e.detailPixels) != e.standIn) {
-            ++stats.details;
-            return;
+        // Parts of a whole judge it from its centre, so they all switch at one distance. Without a
+        // whole a stand-in judges from the far side of its sphere, which holds the details it
+        // replaces: it is drawn before the farthest of them goes.
+        if (e.detailScale > 0.0f) {
+            float judged = pixelRadius;
+            if (!view.orthographic) {
+                const float from =
+                    e.inWhole ? glm::distance(e.wholeCentre, view.position) : distance + (e.standIn ? radius : 0.0f);
+                judged = radius * view.pixelsPerMetre / std::max(from, 1e-3f);
+            }
+            if ((judged * e.detailScale < e.detailPixels) != e.standIn) {
+                ++stats.details;
+                return;
+            }
         }
         MeshRenderer* mr = e.renderer;
         const std::shared_ptr<const Mesh>& mesh = mr->m_mesh;

@@ -68,6 +68,9 @@ void RenderGrid::capturePose(Entry& entry, MeshRenderer* renderer) {
     entry.detailScale = renderer->m_detailScale;
     entry.detailPixels = renderer->m_detailPixels;
     entry.standIn = renderer->m_standIn;
+    const Transform* root = entry.detailScale > 0.0f ? renderer->wholeRoot() : nullptr;
+    entry.inWhole = root != nullptr;
+    if (root) entry.wholeCentre = glm::vec3(root->localToWorld() * glm::vec4(renderer->m_wholeCentre, 1.0f));
     entry.drawable = renderer->m_mesh && !renderer->m_mesh->indices().empty();
 }
 

@@ -28,8 +28,12 @@ public:
         float radius = 0.0f;
         float detailScale = 0.0f;  // MeshRenderer::setDetailOf
         float detailPixels = 0.0f;
+        // The centre of the whole a detail or stand-in belongs to (setWhole), when it has one: all
+        // the parts of a whole judge its size on screen from there, so they switch at one distance.
+        glm::vec3 wholeCentre{0.0f};
         std::uint8_t layer = 0;  // the object's layer, 0-31
         bool standIn = false;
+        bool inWhole = false;   // wholeCentre holds
         bool drawable = false;  // has a mesh with triangles
         // Not brought up to date this frame: its whole lies outside every camera's view (see
         // update); every camera counts it culled.

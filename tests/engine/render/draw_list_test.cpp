@@ -253,47 +253,68 @@ TEST_F(RenderTest, DetailsGoAndStandInsComeWhenTheirWholeIsSmallOnScreen) {
     }
 }
 
-// A stand-in for several details (one mesh for a building's window rows) is judged from the far side
-// of its sphere: seen from above, the lowest detail is farther than the stand-in's centre and goes
-// first, and the stand-in must already be drawn when it does.
-TEST_F(RenderTest, AStandInIsDrawnBeforeTheFarthestOfItsDetailsGoes) {
+// A stand-in for several details (one mesh for a building's window rows) never leaves a gap: seen
+// from above, the lowest detail is farther than the stand-in's centre. Parts of one whole judge it
+// from the whole's centre and switch together; a stand-in without a whole judges from the far side
+// of its sphere, so it is drawn before the farthest detail goes.
+TEST_F(RenderTest, AStandInAndTheDetailsItReplacesNeverLeaveAGap) {
     openWindow(320, 200);
     // Three 10 m boxes stacked into a column 30 m tall, their whole 15 m of radius, leaving below
     // 26 px: about 100 m away at 173 px of radius per metre at one metre (from 75 m to 110 m the
-    // column goes from details alone to the stand-in alone). The stand-in is a column
-    // box the same size.
+    // column goes from details alone to the stand-in alone). The stand-in is a column box the
+    // same size.
     const float wholeRadius = 15.0f;
     const float limit = 26.0f;
     const glm::vec3 centre(0.0f, 15.0f, 0.0f);
     const glm::vec3 from = glm::normalize(glm::vec3(0.0f, std::sin(glm::radians(20.0f)), -1.0f));
-    std::vector<MeshRenderer*> details;
-    for (int k = 0; k < 3; ++k) {
-        MeshRenderer* box = addShape(Mesh::box(), {0.0f, 5.0f + 10.0f * static_cast<float>(k), 0.0f}, glm::vec3(10.0f),
-                                     {1.0f, 0.0f, 0.0f});
-        box->setDetailOf(wholeRadius / box->worldBoundsRadius(), limit);
-        details.push_back(box);
-    }
-    MeshRenderer* standIn = addShape(Mesh::box(), centre, {10.0f, 30.0f, 10.0f}, {0.0f, 1.0f, 0.0f});
-    standIn->setStandInOf(wholeRadius / standIn->worldBoundsRadius(), limit);
-    Camera* cam = addCamera(centre + from * 75.0f, centre);
-    cam->setClipPlanes(0.1f, 2000.0f);
-    bool sawDetails = false;
-    bool sawStandIn = false;
-    for (float distance = 75.0f; distance <= 110.0f; distance += 0.5f) {
-        SCOPED_TRACE(distance);
-        cam->transform().setPosition(centre + from * distance);
-        cam->transform().lookAt(centre);
-        const engine::PixelImage img = Renderer::get().capture();
-        for (MeshRenderer* d : details) {
-            EXPECT_FALSE(colorNear(pixelOf(img, *cam, d->worldBoundsCenter()), kSky, 2)) << "a gap in the column";
+    for (const bool inWhole : {false, true}) {
+        SCOPED_TRACE(inWhole ? "parts of one whole" : "no whole");
+        GameObject* column = GameObject::create("Column");
+        column->setTag(kShapeTag);
+        std::vector<MeshRenderer*> parts;
+        for (int k = 0; k < 4; ++k) {
+            const bool standIn = k == 3;
+            MeshRenderer* box =
+                standIn ? addShape(Mesh::box(), centre, {10.0f, 30.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, false, column)
+                        : addShape(Mesh::box(), {0.0f, 5.0f + 10.0f * static_cast<float>(k), 0.0f}, glm::vec3(10.0f),
+                                   {1.0f, 0.0f, 0.0f}, false, column);
+            if (standIn) {
+                box->setStandInOf(wholeRadius / box->worldBoundsRadius(), limit);
+            } else {
+                box->setDetailOf(wholeRadius / box->worldBoundsRadius(), limit);
+            }
+            if (inWhole) box->setWhole(1, "Column", centre, wholeRadius);
+            parts.push_back(box);
         }
-        const glm::u8vec4 low = pixelOf(img, *cam, details.front()->worldBoundsCenter());
-        sawDetails = sawDetails || colorNear(low, {1.0f, 0.0f, 0.0f}, 2);
-        sawStandIn = sawStandIn || colorNear(low, {0.0f, 1.0f, 0.0f}, 2);
+        Camera* cam = addCamera(centre + from * 75.0f, centre);
+        cam->setClipPlanes(0.1f, 2000.0f);
+        bool sawDetails = false;
+        bool sawStandIn = false;
+        for (float distance = 75.0f; distance <= 110.0f; distance += 0.5f) {
+            SCOPED_TRACE(distance);
+            cam->transform().setPosition(centre + from * distance);
+            cam->transform().lookAt(centre);
+            const engine::PixelImage img = Renderer::get().capture();
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_FALSE(
+                    colorNear(pixelOf(img, *cam, parts[static_cast<std::size_t>(k)]->worldBoundsCenter()), kSky, 2))
+                    << "a gap in the column";
+            }
+            // One whole: the three details or the stand-in, never a mix.
+            const int drawn = Renderer::get().stats().meshInstances;
+            if (inWhole) {
+                EXPECT_TRUE(drawn == 3 || drawn == 1) << drawn << " drawn";
+            }
+            const glm::u8vec4 low = pixelOf(img, *cam, parts.front()->worldBoundsCenter());
+            sawDetails = sawDetails || colorNear(low, {1.0f, 0.0f, 0.0f}, 2);
+            sawStandIn = sawStandIn || colorNear(low, {0.0f, 1.0f, 0.0f}, 2);
+        }
+        EXPECT_TRUE(sawDetails) << "near, the details";
+        EXPECT_TRUE(sawStandIn) << "far, the stand-in";
+        destroyAll();
+        GameObject::destroy(&cam->gameObject());
+        engine->runFrame(0.0f);
     }
-    EXPECT_TRUE(sawDetails) << "near, the details";
-    EXPECT_TRUE(sawStandIn) << "far, the stand-in";
-    destroyAll();
 }
 
 TEST_F(RenderTest, ARendererThatMovesLeavesItsGridCellAtOnce) {
