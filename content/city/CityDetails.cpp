@@ -40,7 +40,10 @@ const std::map<std::string, std::vector<DetailRule>>& rules() {
         {"Fan", {{8.0f, {"Fin", "BladeTip", "Hub"}}, {40.0f, {"Blade", "Post", "Housing"}, {"FarBlades", "FarTower"}}}},
         {"Electric_Boxes", {{6.0f, {"Lid", "DoorSeam", "Sign", "Bolt", "Vent"}}}},
         {"People", {{4.0f, {"Eye", "Hand", "Shoe", "PaintHair"}}}},
-        {"Vehicle", {{5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}}},
+        {"Vehicle",
+         {{5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}, {24.0f, {"Wheel"}, {"FarWheels"}}}},
+        {"OilTanker", {{8.0f, {"Hub", "Hatch", "Headlight"}}, {32.0f, {"Wheel"}, {"FarWheels"}}}},
+        {"Wall", {{48.0f, {"Brick"}, {"FarBricks"}}}},
         {"Bench", {{4.0f, {"Leg"}}}},
         {"Bush", {{5.0f, {"Flower"}}}},
     };

@@ -195,13 +195,18 @@ void buildOilTanker(GameObject& root) {
     part(root, "PaintStripe", Mesh::cylinder(), {0.0f, 3.3f, -1.6f}, {3.16f, 1.0f, 3.16f}, {0.95f, 0.60f, 0.10f},
          {90.0f, 0.0f, 0.0f});
     part(root, "Hatch", Mesh::cylinder(), {0.0f, 4.9f, -1.6f}, {1.0f, 0.15f, 1.0f}, c::kMetal);
+    std::vector<city::MergedPiece> wheels;
     for (float z : {5.0f, -2.6f, -4.6f}) {
         for (float x : {-1.35f, 1.35f}) {
-            part(root, "Wheel", Mesh::cylinder(), {x, 0.75f, z}, {1.5f, 0.25f, 1.5f}, c::kTyre, {0.0f, 0.0f, 90.0f});
+            wheels.push_back({part(root, "Wheel", Mesh::cylinder(), {x, 0.75f, z}, {1.5f, 0.25f, 1.5f}, c::kTyre,
+                                   {0.0f, 0.0f, 90.0f}),
+                              city::faces::kAll});
             part(root, "Hub", Mesh::cylinder(), {x * 1.1f, 0.75f, z}, {0.6f, 0.05f, 0.6f}, c::kMetal,
                  {0.0f, 0.0f, 90.0f});
         }
     }
+    // Far away the wheels are one mesh.
+    city::mergedPart(root, "FarWheels", "OilTanker/FarWheels", wheels, c::kTyre);
 }
 
 // A 3.5 m wooden crate with dark bands.
@@ -371,13 +376,18 @@ void buildCar(GameObject& root) {
         glowPart(root, "Headlight", Mesh::box(), {x, 0.95f, 2.21f}, {0.45f, 0.25f, 0.05f}, {1.0f, 0.95f, 0.75f});
         glowPart(root, "TailLight", Mesh::box(), {x, 0.95f, -2.21f}, {0.45f, 0.25f, 0.05f}, {0.9f, 0.1f, 0.1f});
     }
+    std::vector<city::MergedPiece> wheels;
     for (float z : {-1.45f, 1.45f}) {
         for (float x : {-0.95f, 0.95f}) {
-            part(root, "Wheel", Mesh::cylinder(), {x, 0.4f, z}, {0.8f, 0.15f, 0.8f}, c::kTyre, {0.0f, 0.0f, 90.0f});
+            wheels.push_back({part(root, "Wheel", Mesh::cylinder(), {x, 0.4f, z}, {0.8f, 0.15f, 0.8f}, c::kTyre,
+                                   {0.0f, 0.0f, 90.0f}),
+                              city::faces::kAll});
             part(root, "Hub", Mesh::cylinder(), {x * 1.08f, 0.4f, z}, {0.38f, 0.04f, 0.38f}, c::kMetal,
                  {0.0f, 0.0f, 90.0f});
         }
     }
+    // Far away the wheels are one mesh.
+    city::mergedPart(root, "FarWheels", "Vehicle/FarWheels", wheels, c::kTyre);
 }
 
 // A floating, glowing green cross in a soft bubble: +60 health when the dinosaur walks into it.
@@ -405,14 +415,18 @@ void buildWall(GameObject& root) {
     const vec3 brick(0.72f, 0.40f, 0.30f);
     part(root, "Body", Mesh::box(), {0.0f, 2.0f, 0.0f}, {8.0f, 4.0f, 1.0f}, brick);
     part(root, "Cap", Mesh::box(), {0.0f, 4.1f, 0.0f}, {8.2f, 0.3f, 1.2f}, c::kStone);
+    std::vector<city::MergedPiece> bricks;
     for (int row = 0; row < 4; ++row) {
         const float off = row % 2 == 0 ? 0.0f : 1.0f;
         for (int k = 0; k < 3; ++k) {
             const float x = -2.5f + 2.5f * static_cast<float>(k) + off * 0.5f;
-            part(root, "Brick", Mesh::box(), {x, 0.6f + static_cast<float>(row), 0.0f}, {1.6f, 0.6f, 1.04f},
-                 brick * 0.82f);
+            GameObject* b = part(root, "Brick", Mesh::box(), {x, 0.6f + static_cast<float>(row), 0.0f},
+                                 {1.6f, 0.6f, 1.04f}, brick * 0.82f);
+            bricks.push_back({b, city::faces::kZ});  // 2 cm proud of the wall: their rims never show
         }
     }
+    // Far away the bricks are one mesh.
+    city::mergedPart(root, "FarBricks", "Wall/FarBricks", bricks, brick * 0.82f);
 }
 
 // ---- Buildings that stand firm ----

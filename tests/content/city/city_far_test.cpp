@@ -131,6 +131,9 @@ TEST_F(CityTest, FarStandInsLookLikeTheFullModelAndGiveWayToItNear) {
         {"Building_Apartment", {0.5f, 0.4f, -1.0f}, 0.02f},
         {"Building_Office", {0.7f, 0.35f, -1.0f}, 0.02f},
         {"House", {0.8f, 0.45f, -1.0f}, 0.02f},
+        {"Vehicle", {1.0f, 0.5f, 0.6f}, 0.04f},
+        {"OilTanker", {1.0f, 0.4f, 0.5f}, 0.04f},
+        {"Wall", {0.4f, 0.4f, -1.0f}, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);

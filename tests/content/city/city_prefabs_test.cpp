@@ -242,7 +242,7 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         {"Building_Apartment", {"Ledge", "PaintPier", "Door", "Windows"}, {"PaintBody", "Parapet"}, {"FarWindows"}},
         {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}},
         {"StreetLight", {"Foot", "Pole", "Head"}, {}, {"FarPole"}},
-        {"Vehicle", {"Headlight", "Hub", "Bumper"}, {"PaintBody", "Wheel", "Windows"}},
+        {"Vehicle", {"Headlight", "Hub", "Bumper", "Wheel"}, {"PaintBody", "Windows"}, {"FarWheels"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
     for (const Case& c : cases) {
