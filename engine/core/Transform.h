@@ -66,6 +66,12 @@ public:
 
     // Matrices (cached, rebuilt when something up the chain moved).
     const glm::mat4& localToWorld() const;
+    // Asks the CPU for the memory localToWorld reads, ahead of a loop reaching this transform.
+    void prefetch() const {
+        __builtin_prefetch(&m_localPosition);
+        __builtin_prefetch(&m_world[3]);
+        __builtin_prefetch(&m_dirty);
+    }
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;

@@ -50,6 +50,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
     m_gathered.clear();
     m_ground.clear();
     m_transparent.clear();
+    m_accepted.clear();
     for (Bucket& b : m_buckets) b.items.clear();
     const auto planes = frustumPlanes(view.viewProjection);
     const glm::vec3 forwardAbs = glm::abs(view.forward);
@@ -94,9 +95,28 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
                 return;
             }
         }
-        MeshRenderer* mr = e.renderer;
+        m_accepted.push_back({e.renderer, centre, distance, pixelRadius});
+    });
+
+    // Then into each renderer that passed, asking for the memory of those a few ahead first: the
+    // renderers lie all over the heap, and a wait for each in turn was most of the gathering.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t a = 0; a < m_accepted.size(); ++a) {
+        if (a + kAhead < m_accepted.size()) {
+            const MeshRenderer* next = m_accepted[a + kAhead].renderer;
+            __builtin_prefetch(&next->m_mesh);
+            __builtin_prefetch(&next->m_material);
+            __builtin_prefetch(&next->m_world[2]);
+            __builtin_prefetch(&next->m_worldHalfSize);
+        }
+        const Accepted& candidate = m_accepted[a];
+        MeshRenderer* mr = candidate.renderer;
+        const glm::vec3& centre = candidate.centre;
+        const float distance = candidate.distance;
+        const float pixelRadius = candidate.pixelRadius;
+        const glm::vec3 toCentre = centre - view.position;
         const std::shared_ptr<const Mesh>& mesh = mr->m_mesh;
-        if (!mesh || mesh->indices().empty()) return;
+        if (!mesh || mesh->indices().empty()) continue;
         // Small on screen: the cheaper stand-ins, as far down their chain as the size allows.
         const std::shared_ptr<const Mesh>* drawn = &mesh;
         while ((*drawn)->lowDetail() && pixelRadius < (*drawn)->lowDetailPixels()) drawn = &(*drawn)->lowDetail();
@@ -121,7 +141,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
             if (bucket.mesh != *drawn) bucket.mesh = *drawn;
             bucket.items.push_back({nearest, index, drawn});
         }
-    });
+    }
 
     const auto byKey = [](const Item& a, const Item& b) {
         return a.key < b.key || (a.key == b.key && a.index < b.index);

@@ -22,6 +22,7 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class MeshRenderer;
 class RenderGrid;
 struct RenderStats;
 
@@ -86,6 +87,14 @@ private:
         std::shared_ptr<const Mesh> mesh;
         std::vector<Item> items;
     };
+    // A candidate that passed the tests on the grid's copies: its renderer is read next.
+    struct Accepted {
+        MeshRenderer* renderer = nullptr;
+        glm::vec3 centre{0.0f};
+        float distance = 0.0f;
+        float pixelRadius = 0.0f;
+    };
+    std::vector<Accepted> m_accepted;
     std::vector<DrawInstance> m_gathered;
     std::unordered_map<std::uint32_t, std::size_t> m_bucketOf;  // mesh id -> index into m_buckets
     std::vector<Bucket> m_buckets;

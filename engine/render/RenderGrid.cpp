@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kAhead = 6;  // entries between a prefetch and its use
+
 std::int64_t cellKey(const glm::vec3& p) {
     const auto x = static_cast<std::int64_t>(std::floor(p.x / RenderGrid::kCellSize));
     const auto z = static_cast<std::int64_t>(std::floor(p.z / RenderGrid::kCellSize));
@@ -232,6 +234,15 @@ void RenderGrid::update(const std::vector<View>& views, const std::array<float, 
         return last.out;
     };
     for (std::size_t i = 0; i < m_moving.size();) {
+        // What is posed a few entries ahead is asked for now, so its memory arrives meanwhile
+        // (one last out of view most likely stays so, and is left alone).
+        if (const std::size_t ahead = i + kAhead; ahead < m_moving.size() && !m_moving[ahead].outOfView) {
+            const MeshRenderer* next = m_moving[ahead].renderer;
+            __builtin_prefetch(&next->m_mesh);
+            __builtin_prefetch(&next->m_world[2]);
+            __builtin_prefetch(&next->m_transform);
+            if (m_movingWholes[ahead].transform) m_movingWholes[ahead].transform->prefetch();
+        }
         WholeOf& w = m_movingWholes[i];
         if (gate) {
             // Read again after any re-parenting (a piece carried off) or new whole marks.
