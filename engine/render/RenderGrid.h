@@ -80,6 +80,8 @@ public:
     // moving ones. `wholly`: the renderer's cell is wholly inside, its own test can be skipped.
     template <class Visit>
     void forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&& visit) const;
+    template <class Visit>
+    static void visitAll(const std::vector<Entry>& entries, bool wholly, Visit& visit);
 
     // Grows each time a renderer settles into a cell or leaves one.
     std::uint64_t stamp() const { return m_stamp; }
@@ -145,9 +147,22 @@ void RenderGrid::forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&
         const Side side = classify(planes, cell);
         if (side == Side::Outside) continue;
         const bool wholly = side == Side::Inside;
-        for (const Entry& e : cell.members) visit(e, wholly);
+        visitAll(cell.members, wholly, visit);
     }
-    for (const Entry& e : m_moving) visit(e, false);
+    visitAll(m_moving, false, visit);
+}
+
+template <class Visit>
+void RenderGrid::visitAll(const std::vector<Entry>& entries, bool wholly, Visit& visit) {
+    // The entries a few ahead are asked for while these are judged (a prefetch past the end is
+    // dropped, never read).
+    constexpr std::size_t kAheadEntries = 8;
+    const Entry* e = entries.data();
+    const std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        __builtin_prefetch(reinterpret_cast<const char*>(e + i) + kAheadEntries * sizeof(Entry));
+        visit(e[i], wholly);
+    }
 }
 
 }  // namespace engine
