@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace engine {
 
@@ -22,6 +25,24 @@ std::shared_ptr<SpriteImage> whiteShape(int w, int h, Coverage coverage) {
         }
     }
     return img;
+}
+// The shapes made so far, by kind and size: every panel, button and dot of one size shares one
+// image, so one texture (and one 2D draw batch). Held weakly: a shape no sprite uses any more
+// is made again when asked for.
+enum class Shape { Circle, Ring, RoundedRect };
+
+template <class Make>
+std::shared_ptr<const SpriteImage> sharedShape(Shape shape, int size, int detail, Make make) {
+    static std::mutex mutex;
+    static std::map<std::tuple<Shape, int, int>, std::weak_ptr<const SpriteImage>> made;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::weak_ptr<const SpriteImage>& slot = made[{shape, size, detail}];
+    std::shared_ptr<const SpriteImage> image = slot.lock();
+    if (!image) {
+        image = make();
+        slot = image;
+    }
+    return image;
 }
 }  // namespace
 
@@ -44,9 +65,11 @@ Sprite Sprite::fromImage(std::shared_ptr<const SpriteImage> image, const glm::ve
 Sprite Sprite::circle(int diameter) {
     const int d = std::max(diameter, 4);
     const float r = static_cast<float>(d) * 0.5f;
-    return fromImage(whiteShape(d, d, [r](float x, float y) {
-        const float dist = std::hypot(x - r, y - r);
-        return std::clamp(r - dist, 0.0f, 1.0f);
+    return fromImage(sharedShape(Shape::Circle, d, 0, [d, r] {
+        return whiteShape(d, d, [r](float x, float y) {
+            const float dist = std::hypot(x - r, y - r);
+            return std::clamp(r - dist, 0.0f, 1.0f);
+        });
     }));
 }
 
@@ -54,9 +77,11 @@ Sprite Sprite::ring(int diameter, int thickness) {
     const int d = std::max(diameter, 4);
     const float r = static_cast<float>(d) * 0.5f;
     const float inner = std::max(r - static_cast<float>(thickness), 0.0f);
-    return fromImage(whiteShape(d, d, [r, inner](float x, float y) {
-        const float dist = std::hypot(x - r, y - r);
-        return std::clamp(r - dist, 0.0f, 1.0f) * std::clamp(dist - inner, 0.0f, 1.0f);
+    return fromImage(sharedShape(Shape::Ring, d, thickness, [d, r, inner] {
+        return whiteShape(d, d, [r, inner](float x, float y) {
+            const float dist = std::hypot(x - r, y - r);
+            return std::clamp(r - dist, 0.0f, 1.0f) * std::clamp(dist - inner, 0.0f, 1.0f);
+        });
     }));
 }
 
@@ -65,11 +90,13 @@ Sprite Sprite::roundedRect(int radius) {
     const int size = rad * 2 + 2;  // two corners plus a stretchable middle
     const float r = static_cast<float>(rad);
     const float s = static_cast<float>(size);
-    auto img = whiteShape(size, size, [r, s](float x, float y) {
-        const float cx = std::clamp(x, r, s - r);
-        const float cy = std::clamp(y, r, s - r);
-        const float dist = std::hypot(x - cx, y - cy);
-        return std::clamp(r - dist + 0.5f, 0.0f, 1.0f);
+    auto img = sharedShape(Shape::RoundedRect, size, 0, [size, r, s] {
+        return whiteShape(size, size, [r, s](float x, float y) {
+            const float cx = std::clamp(x, r, s - r);
+            const float cy = std::clamp(y, r, s - r);
+            const float dist = std::hypot(x - cx, y - cy);
+            return std::clamp(r - dist + 0.5f, 0.0f, 1.0f);
+        });
     });
     return fromImage(std::move(img), glm::vec4(r));
 }

@@ -33,6 +33,7 @@ struct Sprite {
                               const glm::vec2& uvMax = glm::vec2(1.0f));
     // Generated pixels; `border` as above.
     static Sprite fromImage(std::shared_ptr<const SpriteImage> image, const glm::vec4& border = glm::vec4(0.0f));
+    // Shapes of one size share one image (and so one texture) while any sprite holds it.
     // A white anti-aliased disc (tint it with the Image colour).
     static Sprite circle(int diameter = 64);
     // A white rounded rectangle meant for sliced drawing: corners of `radius` source pixels.

@@ -216,3 +216,34 @@ TEST_F(ImageTest, UnusableSpriteImageLogsAndDrawsSolid) {
 }
 
 }  // namespace
+
+TEST(SpriteShapes, ShapesOfOneSizeShareOneImageUntilNoSpriteHoldsIt) {
+    struct Case {
+        const char* what;
+        Sprite (*make)(int);
+        int size;
+        int other;
+    };
+    const Case cases[] = {
+        {"circle", [](int d) { return Sprite::circle(d); }, 32, 40},
+        {"ring", [](int t) { return Sprite::ring(64, t); }, 8, 10},
+        {"rounded rect", [](int r) { return Sprite::roundedRect(r); }, 16, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite a = c.make(c.size);
+        Sprite b = c.make(c.size);
+        const Sprite other = c.make(c.other);
+        ASSERT_TRUE(a.image);
+        EXPECT_EQ(a.image, b.image);
+        EXPECT_NE(a.image, other.image);
+        EXPECT_NE(a.image->rgba, other.image->rgba);
+        const std::weak_ptr<const engine::SpriteImage> shared = a.image;
+        a = Sprite{};
+        EXPECT_FALSE(shared.expired()) << "still held by the second sprite";
+        b = Sprite{};
+        EXPECT_TRUE(shared.expired()) << "the shared image is not kept once no sprite holds it";
+        EXPECT_TRUE(c.make(c.size).image) << "made again when asked for";
+    }
+    EXPECT_NE(Sprite::ring(64, 8).image, Sprite::circle(64).image);
+}
