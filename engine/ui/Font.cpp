@@ -84,12 +84,13 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
         page->shelfX = 0;
         page->shelfHeight = 0;
     }
-    if (!page || page->shelfY + h > kPageSize) {
+    if (!page || page->shelfY + h > page->rows) {
         m_pages.emplace_back();
         page = &m_pages.back();
-        page->coverage.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+        page->rows = std::max(kPageRows, h);
+        page->coverage.assign(static_cast<std::size_t>(kPageSize) * static_cast<std::size_t>(page->rows), 0);
         page->dirtyMinY = 0;
-        page->dirtyMaxY = kPageSize;
+        page->dirtyMaxY = page->rows;
         page->dirtyMinX = 0;
         page->dirtyMaxX = kPageSize;
     }
@@ -111,11 +112,16 @@ int GlyphAtlas::add(int width, int height, const std::uint8_t* coverage, int pit
     return static_cast<int>(m_pages.size()) - 1;
 }
 
+glm::ivec2 GlyphAtlas::pageSize(int page) const {
+    if (page < 0 || page >= static_cast<int>(m_pages.size())) return {0, 0};
+    return {kPageSize, m_pages[static_cast<std::size_t>(page)].rows};
+}
+
 TextureId GlyphAtlas::texture(int page, UiBackend& backend) {
     if (page < 0 || page >= static_cast<int>(m_pages.size())) return 0;
     Page& p = m_pages[static_cast<std::size_t>(page)];
     if (p.texture == 0) {
-        p.texture = backend.createTexture(kPageSize, kPageSize, p.coverage.data(), true, TextureFormat::Coverage8);
+        p.texture = backend.createTexture(kPageSize, p.rows, p.coverage.data(), true, TextureFormat::Coverage8);
     } else if (p.dirtyMaxY > p.dirtyMinY && p.dirtyMaxX > p.dirtyMinX) {
         // Only the new glyphs' rectangle: text already on screen reads none of it, so a kept
         // picture of the UI stays good outside the text that uses the new glyphs.
@@ -129,7 +135,7 @@ TextureId GlyphAtlas::texture(int page, UiBackend& backend) {
         }
         backend.updateTexture(p.texture, p.dirtyMinX, p.dirtyMinY, w, h, rect.data());
     }
-    p.dirtyMinY = kPageSize;
+    p.dirtyMinY = p.rows;
     p.dirtyMaxY = 0;
     p.dirtyMinX = kPageSize;
     p.dirtyMaxX = 0;
@@ -141,7 +147,7 @@ void GlyphAtlas::releaseTextures(UiBackend& backend) {
         if (p.texture != 0) backend.destroyTexture(p.texture);
         p.texture = 0;
         p.dirtyMinY = 0;
-        p.dirtyMaxY = kPageSize;
+        p.dirtyMaxY = p.rows;
         p.dirtyMinX = 0;
         p.dirtyMaxX = kPageSize;
     }
@@ -192,7 +198,7 @@ const GlyphInfo& Font::glyph(char32_t codepoint, int pixelSize) {
             glm::ivec2 at(0);
             info.page = m_atlas->add(static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.buffer, bm.pitch, at);
             if (info.page >= 0) {
-                const float inv = 1.0f / static_cast<float>(GlyphAtlas::kPageSize);
+                const glm::vec2 inv = 1.0f / glm::vec2(m_atlas->pageSize(info.page));
                 info.uvMin = glm::vec2(at) * inv;
                 info.uvMax = (glm::vec2(at) + info.size) * inv;
             }

@@ -64,7 +64,11 @@ private:
 // Atlas pages: CPU pixels, uploaded to the back end when a page is asked for its texture.
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 1024;  // pixels per side
+    static constexpr int kPageSize = 1024;  // pixels across a page, and the most rows one can have
+    // Rows of a new page: a level's texts fill about 220 rows, so a full-height page would be
+    // four fifths empty (a megabyte on each side of GL). A glyph taller than this gets a page
+    // of its own height.
+    static constexpr int kPageRows = 256;
 
     // Copies an 8-bit coverage bitmap into a page; returns page and top-left pixel, or page -1.
     int add(int width, int height, const std::uint8_t* coverage, int pitch, glm::ivec2& topLeft);
@@ -73,10 +77,13 @@ public:
     // Destroys the pages' textures (back end going away or being replaced).
     void releaseTextures(UiBackend& backend);
     std::size_t pageCount() const { return m_pages.size(); }
+    // Pixels across and down a page (0 x 0 for no such page).
+    glm::ivec2 pageSize(int page) const;
 
 private:
     struct Page {
         std::vector<std::uint8_t> coverage;  // one byte a pixel (the texture draws it as white's alpha)
+        int rows = kPageRows;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         int dirtyMinY = 0, dirtyMaxY = 0;  // rows changed since the last upload
         int dirtyMinX = 0, dirtyMaxX = 0;  // and the columns within them

@@ -4,6 +4,7 @@
 #include "engine/ui/RichText.h"
 #include "ui_test_util.h"
 
+#include <map>
 #include <sstream>
 
 using namespace engine;
@@ -196,3 +197,65 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
 }
 
 }  // namespace
+
+namespace {
+// Keeps the pixels of every texture made, as the GL back end would hold them.
+class PixelBackend : public uitest::RecordingBackend {
+public:
+    engine::TextureId createTexture(int w, int h, const std::uint8_t* pixels, bool linear,
+                                    engine::TextureFormat format) override {
+        const engine::TextureId id = RecordingBackend::createTexture(w, h, pixels, linear, format);
+        textures[id] = {w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h)};
+        return id;
+    }
+    struct Texture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    std::map<engine::TextureId, Texture> textures;
+};
+}  // namespace
+
+// Pages start a quarter high; a glyph taller than that gets a page of its height. Either way a
+// glyph's uvs, taken over its page's size, land on its own pixels.
+TEST_F(TextTest, GlyphPagesAreSizedToTheirGlyphsAndUvsFindThem) {
+    Font* font = ui.fonts().defaultFont(false);
+    ASSERT_NE(font, nullptr);
+    GlyphAtlas& atlas = ui.fonts().atlas();
+    PixelBackend backend;
+    struct Case {
+        char32_t codepoint;
+        int pixelSize;
+    };
+    const Case cases[] = {{U'A', 20}, {U'W', 480}, {U'g', 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.pixelSize);
+        const GlyphInfo& g = font->glyph(c.codepoint, c.pixelSize);
+        ASSERT_GE(g.page, 0);
+        const glm::ivec2 page = atlas.pageSize(g.page);
+        EXPECT_EQ(page.x, GlyphAtlas::kPageSize);
+        EXPECT_GE(page.y, std::max(GlyphAtlas::kPageRows, static_cast<int>(g.size.y)));
+        EXPECT_LT(page.y, GlyphAtlas::kPageSize) << "no page is made full height for these glyphs";
+        EXPECT_NEAR((g.uvMax.y - g.uvMin.y) * static_cast<float>(page.y), g.size.y, 1e-3f);
+        EXPECT_NEAR((g.uvMax.x - g.uvMin.x) * static_cast<float>(page.x), g.size.x, 1e-3f);
+        const auto& tex = backend.textures[atlas.texture(g.page, backend)];
+        ASSERT_EQ(tex.height, page.y);
+        // Some of the glyph's pixels are ink, and the padding row above it is empty.
+        const glm::ivec2 at = glm::ivec2(glm::round(g.uvMin * glm::vec2(page)));
+        int ink = 0;
+        for (int y = 0; y < static_cast<int>(g.size.y); ++y) {
+            for (int x = 0; x < static_cast<int>(g.size.x); ++x) {
+                ink += tex.coverage[static_cast<std::size_t>(at.y + y) * tex.width + at.x + x] > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, static_cast<int>(g.size.x * g.size.y) / 8);
+        if (at.y > 0) {
+            for (int x = 0; x < static_cast<int>(g.size.x); ++x) {
+                ASSERT_EQ(tex.coverage[static_cast<std::size_t>(at.y - 1) * tex.width + at.x + x], 0);
+            }
+        }
+        atlas.releaseTextures(backend);
+    }
+    EXPECT_GE(atlas.pageCount(), 2u) << "the tall glyph did not fit a quarter-high page";
+}
