@@ -154,13 +154,12 @@ void RenderGrid::forEachCandidate(const std::array<glm::vec4, 6>& planes, Visit&
 
 template <class Visit>
 void RenderGrid::visitAll(const std::vector<Entry>& entries, bool wholly, Visit& visit) {
-    // The entries a few ahead are asked for while these are judged (a prefetch past the end is
-    // dropped, never read).
+    // The entries a few ahead are asked for while these are judged.
     constexpr std::size_t kAheadEntries = 8;
     const Entry* e = entries.data();
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; ++i) {
-        __builtin_prefetch(reinterpret_cast<const char*>(e + i) + kAheadEntries * sizeof(Entry));
+        if (i + kAheadEntries < n) __builtin_prefetch(e + i + kAheadEntries);
         visit(e[i], wholly);
     }
 }
