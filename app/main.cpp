@@ -3,7 +3,21 @@
 #include "app/App.h"
 #include "app/Options.h"
 
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Blocks of 256 KB and more (the GL driver's per-frame buffers, sound and picture buffers)
+    // get pages of their own that go back to the system when freed. glibc would otherwise raise
+    // that limit after the first such free and carve them from the heap, where the holes they
+    // leave stay resident: 1-2 MB of peak memory in a level.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     std::optional<int> exitCode;
     const app::Options options = app::parseOptions(argc, argv, exitCode);
     if (exitCode) return *exitCode;
