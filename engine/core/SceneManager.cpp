@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 SceneManager::SceneManager()
@@ -208,6 +212,12 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     m_active->clear();
     m_active = std::move(scene);
     m_active->finishBuilding();
+#if defined(__GLIBC__)
+    // The old scene's objects, meshes and pictures went back to the heap in pieces scattered
+    // between the new scene's: hand their whole pages back to the system (several MB after a
+    // level replaces the menu and its loading page).
+    malloc_trim(0);
+#endif
 }
 
 void SceneManager::processPendingLoads() {
