@@ -231,35 +231,14 @@ void main() {
 }
 )";
 
-// The same two with red and blue exchanged, for a window that software GL's row-copy path fills
-// byte for byte from a BGRA picture although the window keeps RGBA (see probeWindowOrder).
-const char* const kOpaqueCopySwappedFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-layout(location = 0) out vec4 oColor;
-void main() {
-    oColor = vec4(texture(uTexture, vUv).bgr, 1.0);
+// A copy pass's fragment body with red and blue exchanged in its output: its twin for a window
+// that software GL's row-copy path fills byte for byte from a BGRA picture although the window
+// keeps RGBA (see probeWindowOrder). The compiler folds the swizzle into the copy.
+std::string redBlueSwapped(const char* fragment) {
+    std::string body(fragment);
+    body.insert(body.rfind('}'), "    oColor = oColor.bgra;\n");
+    return body;
 }
-)";
-
-const char* const kOpaqueCopyFoldSwappedFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uFold;  // colour * uFold.a + uFold.rgb, swapped with the colour
-layout(location = 0) out vec4 oColor;
-void main() {
-    oColor = vec4(texture(uTexture, vUv).bgr * uFold.a + uFold.bgr, 1.0);
-}
-)";
-
-const char* const kLayerCopySwappedFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-layout(location = 0) out vec4 oColor;
-void main() {
-    oColor = texture(uTexture, vUv).bgra;
-}
-)";
 
 struct BillboardVertex {
     glm::vec3 position{0.0f};
@@ -671,10 +650,10 @@ bool GlBackend::init() {
     const GLuint foldedStretch = linkProgram(kComposeVertex, kOpaqueCopyFoldFragment);
     const GLuint foldedCompose = linkProgram(kComposeVertex, kComposeFoldFragment);
     const GLuint foldedStretchSwapped =
-        m->nativeOrder ? linkProgram(kComposeVertex, kOpaqueCopyFoldSwappedFragment) : 0;
+        m->nativeOrder ? linkProgram(kComposeVertex, redBlueSwapped(kOpaqueCopyFoldFragment).c_str()) : 0;
     if (m->nativeOrder) {
-        m->stretchSwapped.program = linkProgram(kComposeVertex, kOpaqueCopySwappedFragment);
-        m->layerSwapped.program = linkProgram(k2DVertex, kLayerCopySwappedFragment);
+        m->stretchSwapped.program = linkProgram(kComposeVertex, redBlueSwapped(kOpaqueCopyFragment).c_str());
+        m->layerSwapped.program = linkProgram(k2DVertex, redBlueSwapped(kLayerCopyFragment).c_str());
         if (!m->stretchSwapped.program || !m->layerSwapped.program) m->nativeOrder = false;
     }
     // Every program is linked: the compiler's own tables (the built-in function library, a few
