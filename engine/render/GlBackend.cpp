@@ -145,20 +145,6 @@ void main() {
 }
 )";
 
-// The same under full-window dims drawn later (see Folds). A program of its own, so that the
-// plain one stays simple enough for software GL's fast paths.
-const char* const k2DFoldFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec4 uFold;  // colour * uFold.a + uFold.rgb
-layout(location = 0) out vec4 oColor;
-void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    oColor = vec4(c.rgb * uFold.a + uFold.rgb, c.a);
-}
-)";
-
 // The last passes of a frame drawn at a reduced render scale: the 3D picture stretched over the
 // window, then the 2D picture (premultiplied by its coverage) blended over it in the cells where
 // it has pixels; or, when it has pixels nearly everywhere, both in one pass. The vertex shader
@@ -209,17 +195,6 @@ void main() {
 }
 )";
 
-// The same under the 2D picture's full-window dims.
-const char* const kOpaqueCopyFoldFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uFold;  // colour * uFold.a + uFold.rgb
-layout(location = 0) out vec4 oColor;
-void main() {
-    oColor = vec4(texture(uTexture, vUv).rgb * uFold.a + uFold.rgb, 1.0);
-}
-)";
-
 // The 2D picture's rectangles, in the 2D vertex layout (pixels, y down), blended one over
 // one-minus-alpha.
 const char* const kLayerCopyFragment = R"(
@@ -234,9 +209,19 @@ void main() {
 // A copy pass's fragment body with red and blue exchanged in its output: its twin for a window
 // that software GL's row-copy path fills byte for byte from a BGRA picture although the window
 // keeps RGBA (see probeWindowOrder). The compiler folds the swizzle into the copy.
-std::string redBlueSwapped(const char* fragment) {
+std::string redBlueSwapped(const std::string& fragment) {
     std::string body(fragment);
     body.insert(body.rfind('}'), "    oColor = oColor.bgra;\n");
+    return body;
+}
+
+// A fragment body whose colour (not its alpha) is then taken under full-window dims drawn later
+// (see Folds): colour * uFold.a + uFold.rgb. A program of its own, so that the plain one stays
+// simple enough for software GL's fast paths.
+std::string underDims(const char* fragment) {
+    std::string body(fragment);
+    body.insert(body.find("layout(location = 0) out"), "uniform vec4 uFold;\n");
+    body.insert(body.rfind('}'), "    oColor.rgb = oColor.rgb * uFold.a + uFold.rgb;\n");
     return body;
 }
 
@@ -646,11 +631,11 @@ bool GlBackend::init() {
         !m->composeProgram) {
         return false;
     }
-    const GLuint folded2D = linkProgram(k2DVertex, k2DFoldFragment);
-    const GLuint foldedStretch = linkProgram(kComposeVertex, kOpaqueCopyFoldFragment);
+    const GLuint folded2D = linkProgram(k2DVertex, underDims(k2DFragment).c_str());
+    const GLuint foldedStretch = linkProgram(kComposeVertex, underDims(kOpaqueCopyFragment).c_str());
     const GLuint foldedCompose = linkProgram(kComposeVertex, kComposeFoldFragment);
     const GLuint foldedStretchSwapped =
-        m->nativeOrder ? linkProgram(kComposeVertex, redBlueSwapped(kOpaqueCopyFoldFragment).c_str()) : 0;
+        m->nativeOrder ? linkProgram(kComposeVertex, redBlueSwapped(underDims(kOpaqueCopyFragment)).c_str()) : 0;
     if (m->nativeOrder) {
         m->stretchSwapped.program = linkProgram(kComposeVertex, redBlueSwapped(kOpaqueCopyFragment).c_str());
         m->layerSwapped.program = linkProgram(k2DVertex, redBlueSwapped(kLayerCopyFragment).c_str());
@@ -817,35 +802,33 @@ void GlBackend::Impl::probeWindowOrder() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     const CopyProgram plainStretch = windowStretch[0];
+    const CopyProgram plainLayer = windowLayer;
+    // The first of a stretch's two programs that lays the red picture into the window as red.
+    const auto showingRed = [&](const CopyProgram& swapped, const CopyProgram& plain,
+                                GLint filter) -> const CopyProgram* {
+        for (const CopyProgram* copy : {&swapped, &plain}) {
+            if (copy->fold >= 0) {
+                glUseProgram(copy->program);
+                glUniform4f(copy->fold, 0.0f, 0.0f, 0.0f, 1.0f);
+            }
+            stretchInto(*copy, picture, filter, window);
+            if (windowShows(red)) return copy;
+        }
+        return nullptr;
+    };
     bool found = true;
     fill({1.0f, 0.0f, 0.0f, 1.0f});
     for (int filtered = 0; filtered < 2 && found; ++filtered) {
-        const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-        found = false;
-        for (const CopyProgram& copy : {stretchSwapped, plainStretch}) {
-            stretchInto(copy, picture, filter, window);
-            if (windowShows(red)) {
-                windowStretch[filtered] = copy;
-                found = true;
-                break;
-            }
-        }
+        const CopyProgram* shown = showingRed(stretchSwapped, plainStretch, filtered ? GL_LINEAR : GL_NEAREST);
+        found = shown != nullptr;
+        if (found) windowStretch[filtered] = *shown;
     }
-    // The stretch under dims computes, so it may take the other path than the plain copy.
+    // The stretch under dims computes, so it may take the other path than the plain copy;
+    // without one that shows right, the dims are drawn into the 2D picture.
     for (int filtered = 0; filtered < 2 && found && fold.ready; ++filtered) {
-        const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-        bool shown = false;
-        for (const CopyProgram& copy : {fold.stretchSwapped, fold.stretch}) {
-            glUseProgram(copy.program);
-            glUniform4f(copy.fold, 0.0f, 0.0f, 0.0f, 1.0f);
-            stretchInto(copy, picture, filter, window);
-            if (windowShows(red)) {
-                fold.window[filtered] = copy;
-                shown = true;
-                break;
-            }
-        }
-        if (!shown) fold.ready = false;  // the dims are drawn into the 2D picture then
+        const CopyProgram* shown = showingRed(fold.stretchSwapped, fold.stretch, filtered ? GL_LINEAR : GL_NEAREST);
+        fold.ready = shown != nullptr;
+        if (fold.ready) fold.window[filtered] = *shown;
     }
     if (found) {
         // The 2D picture's blend: opaque blue over the red window, as premultiplied colour.
@@ -858,7 +841,6 @@ void GlBackend::Impl::probeWindowOrder() {
             Vertex2D{{0.0f, static_cast<float>(window.y)}, {0.0f, 0.0f}, glm::vec4(1.0f)}};
         glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(quad)), quad.data(), GL_STATIC_DRAW);
-        const CopyProgram plainLayer = windowLayer;
         found = false;
         for (const CopyProgram& copy : {layerSwapped, plainLayer}) {
             fill({1.0f, 0.0f, 0.0f, 1.0f});
@@ -892,7 +874,7 @@ void GlBackend::Impl::probeWindowOrder() {
         nativeOrder = false;
         windowStretch[0] = windowStretch[1] = plainStretch;
         fold.window[0] = fold.window[1] = fold.stretch;
-        windowLayer = CopyProgram{layerCopyProgram, layerCopyTexture, layerCopyScreen, -1};
+        windowLayer = plainLayer;
         logInfo("render", "offscreen pictures kept in RGBA order (no copy into the window showed BGRA right)");
         return;
     }
