@@ -22,6 +22,15 @@ import tempfile
 SUMMARY = re.compile(r"frames (\d+) fps ([\d.]+) mean ([\d.]+) median ([\d.]+) p95 ([\d.]+) max ([\d.]+) ms")
 
 
+def core_count(cores):
+    """How many CPUs a taskset list names ("0,1", "0-7", "0-3,8")."""
+    count = 0
+    for part in cores.split(","):
+        first, _, last = part.partition("-")
+        count += int(last) - int(first) + 1 if last else 1
+    return count
+
+
 def walk_script(level, frames, battle):
     lines = [
         "pref set-int GameModeA 0",
@@ -82,7 +91,7 @@ def run(binary, lines, headless, cores, size, data_dir):
     elif size:
         cmd += ["--window", size]
     if cores:
-        env["LP_NUM_THREADS"] = str(len(cores.split(",")))
+        env["LP_NUM_THREADS"] = str(core_count(cores))
         cmd = ["taskset", "-c", cores] + cmd
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     out, err = proc.communicate()
@@ -139,7 +148,7 @@ def measure_peak(args, label, lines, headless, data_dir):
     elif args.window:
         cmd += ["--window", args.window]
     if args.cores:
-        env["LP_NUM_THREADS"] = str(len(args.cores.split(",")))
+        env["LP_NUM_THREADS"] = str(core_count(args.cores))
         cmd = ["taskset", "-c", args.cores] + cmd
     peaks = []
     for _ in range(args.runs):

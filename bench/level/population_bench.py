@@ -31,23 +31,12 @@ def frame_ms(binary, level, frames, cores, population, window=None):
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         if cores:
             cmd = ["taskset", "-c", cores] + cmd
-            env["LP_NUM_THREADS"] = str(len(level_bench_cores(cores)))
+            env["LP_NUM_THREADS"] = str(level_bench.core_count(cores))
         out = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=600)
         m = level_bench.SUMMARY.search(out.stdout + out.stderr)
         if not m:
             sys.exit("no framestats line:\n" + out.stdout[-2000:] + out.stderr[-2000:])
         return float(m.group(3))
-
-
-def level_bench_cores(cores):
-    out = []
-    for part in cores.split(","):
-        if "-" in part:
-            a, b = part.split("-")
-            out += list(range(int(a), int(b) + 1))
-        elif part:
-            out.append(int(part))
-    return out
 
 
 def main():
