@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace engine {
 
@@ -68,7 +69,10 @@ struct Osc {
     float square(double duty = 0.5) const {
         double v = phase < duty ? 1.0 : -1.0;
         v += polyBlep(phase, dt);
-        v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
+        // The falling edge's phase, wrapped into 0..1 (below 2 here, so one subtraction is exact).
+        double fall = phase + 1.0 - duty;
+        if (fall >= 1.0) fall -= 1.0;
+        v -= polyBlep(fall, dt);
         return static_cast<float>(v);
     }
     float triangle() const { return static_cast<float>(4.0 * std::fabs(phase - 0.5) - 1.0); }
@@ -134,23 +138,23 @@ double releaseOf(Instrument inst) {
     return 0.1;
 }
 
-// Adds one note into `buf`. With `wrap`, what runs past the end continues at the start, so the
-// buffer is one period of the endlessly repeated music and its ends join without a seam.
-void renderNote(std::vector<float>& buf, bool wrap, const Note& n, std::uint32_t seed) {
-    const std::size_t start = frames(n.start);
+bool isDrum(Instrument inst) {
+    return inst == Instrument::Kick || inst == Instrument::Snare || inst == Instrument::Hat;
+}
+
+// One note at full velocity from its start: held for its length, then released. Only the drums
+// use the noise generator, seeded with `seed`.
+std::vector<float> noteSamples(const Note& n, std::uint32_t seed) {
     const std::size_t held = frames(n.length);
     const std::size_t total = held + frames(releaseOf(n.instrument));
+    const float fadeFrames = static_cast<float>(frames(0.01));
     const double hz = midiHz(n.midi);
+    std::vector<float> out(total);
     Osc a, b, c;
     OnePole f1(1200.0), f2(1200.0), f3(6000.0);
     Noise noise{seed | 1u};
     float releaseFrom = 0.0f;
     for (std::size_t j = 0; j < total; ++j) {
-        std::size_t idx = start + j;
-        if (idx >= buf.size()) {
-            if (!wrap) break;
-            idx %= buf.size();
-        }
         const double t = static_cast<double>(j) / kRate;
         const bool gate = j < held;
         const double tr = gate ? 0.0 : static_cast<double>(j - held) / kRate;  // time since release
@@ -208,22 +212,48 @@ void renderNote(std::vector<float>& buf, bool wrap, const Note& n, std::uint32_t
         }
         if (gate) {
             releaseFrom = env;
-        } else if (n.instrument != Instrument::Kick && n.instrument != Instrument::Snare &&
-                   n.instrument != Instrument::Hat) {
+        } else if (!isDrum(n.instrument)) {
             const double rel = releaseOf(n.instrument);
             env = releaseFrom * static_cast<float>(std::max(0.0, 1.0 - tr / rel));
         }
         const std::size_t left = total - j;  // a last 10 ms fade so no note ends on a step
-        const float tail = std::min(1.0f, static_cast<float>(left) / static_cast<float>(frames(0.01)));
-        buf[idx] += v * env * tail * n.velocity;
+        const float tail = std::min(1.0f, static_cast<float>(left) / fadeFrames);
+        out[j] = v * env * tail;
+    }
+    return out;
+}
+
+// Adds a note's samples into `buf` from `start`, scaled by its velocity. With `wrap`, what runs
+// past the end continues at the start, so the buffer is one period of the endlessly repeated
+// music and its ends join without a seam.
+void addNote(std::vector<float>& buf, bool wrap, std::size_t start, const std::vector<float>& samples, float velocity) {
+    for (std::size_t j = 0; j < samples.size(); ++j) {
+        std::size_t idx = start + j;
+        if (idx >= buf.size()) {
+            if (!wrap) break;
+            idx %= buf.size();
+        }
+        buf[idx] += samples[j] * velocity;
     }
 }
 
 std::vector<float> renderNotes(double seconds, const std::vector<Note>& notes, bool wrap) {
     std::vector<float> buf(frames(seconds), 0.0f);
+    // A tonal note sounds the same wherever it starts and however loud it is, and the music
+    // repeats its chords and bass notes: each distinct one is synthesised once (the game music
+    // has 10 distinct pad notes among 24). Drums are noise, a new stretch of it for every hit.
+    std::map<std::tuple<Instrument, int, std::size_t>, std::vector<float>> tonal;
     std::uint32_t seed = 0x9E3779B9u;
     for (const Note& n : notes) {
-        renderNote(buf, wrap, n, seed);
+        const std::size_t start = frames(n.start);
+        if (isDrum(n.instrument)) {
+            addNote(buf, wrap, start, noteSamples(n, seed), n.velocity);
+        } else {
+            const auto key = std::make_tuple(n.instrument, n.midi, frames(n.length));
+            auto it = tonal.find(key);
+            if (it == tonal.end()) it = tonal.emplace(key, noteSamples(n, seed)).first;
+            addNote(buf, wrap, start, it->second, n.velocity);
+        }
         seed = seed * 1664525u + 1013904223u;
     }
     return buf;
