@@ -6,10 +6,34 @@
 #include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+PartTallies* DrawListBuilder::s_partTallies = nullptr;
+
+namespace {
+
+void tallyPart(PartTallies& tallies, const DrawView& view, const MeshRenderer& mr, const Mesh& drawn, float distance) {
+    const GameObject& o = mr.gameObject();
+    std::string whole;
+    if (const Transform* root = mr.wholeLevelsUp() > 0 ? mr.transform().parent() : nullptr) {
+        for (int up = 1; up < mr.wholeLevelsUp() && root->parent(); ++up) root = root->parent();
+        whole = root->gameObject().name();
+    } else if (const Transform* parent = mr.transform().parent()) {
+        whole = parent->gameObject().name();
+    }
+    // Bands by distance, in metres; the corner map (orthographic) is one band of its own.
+    const char* band = view.orthographic ? "map" : distance < 40.0f ? "0-40" : distance < 120.0f ? "40-120" : "120+";
+    PartTally& t = tallies[fmt::format("{} {}/{}", band, whole, o.name())];
+    t.triangles += drawn.indices().size() / 3;
+    ++t.instances;
+}
+
+}  // namespace
 
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
     for (const glm::vec4& p : planes) {
@@ -120,6 +144,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
         // Small on screen: the cheaper stand-ins, as far down their chain as the size allows.
         const std::shared_ptr<const Mesh>* drawn = &mesh;
         while ((*drawn)->lowDetail() && pixelRadius < (*drawn)->lowDetailPixels()) drawn = &(*drawn)->lowDetail();
+        if (s_partTallies) tallyPart(*s_partTallies, view, *mr, **drawn, distance);
 
         const Material& mat = mr->m_material;
         const auto index = static_cast<std::uint32_t>(m_gathered.size());

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +70,20 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& viewProjection);
 // Whether a sphere reaches inside every one of those planes (it may lie in the frustum).
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius);
 
+// What the cameras drew, by the whole a renderer belongs to (its root's name, or its parent's
+// for a renderer outside any whole), its own name and how far it was: for finding where the
+// triangles go (`renderstats parts`).
+struct PartTally {
+    std::uint64_t triangles = 0;
+    std::uint32_t instances = 0;
+};
+using PartTallies = std::map<std::string, PartTally>;
+
 class DrawListBuilder {
 public:
+    // While set, every build adds what it draws to it (a diagnostic: a string key per instance).
+    static PartTallies* s_partTallies;
+
     // Bounding-sphere radius on screen, in pixels, below which a renderer is not drawn.
     static constexpr float kMinPixels = 1.0f;
 

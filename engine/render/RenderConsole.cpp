@@ -1,15 +1,62 @@
 #include "engine/render/RenderConsole.h"
 
 #include "engine/console/Console.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 namespace engine {
+namespace {
+
+// `renderstats parts [N]`: the first call starts tallying what the cameras draw by whole, part and
+// distance band; each later call lists the N biggest shares per frame (triangles, instances) since
+// the call before (the corner map is not redrawn every frame, so a share of several frames says
+// more than the last one's), and starts again.
+CommandResult partsReadout(const std::vector<std::string>& args) {
+    static PartTallies tallies;
+    static std::uint64_t since = 0;
+    if (args[0] != "parts" || args.size() > 2) return CommandResult::fail("usage: renderstats [parts [N]]");
+    std::size_t shown = 40;
+    if (args.size() == 2) {
+        char* end = nullptr;
+        const long n = std::strtol(args[1].c_str(), &end, 10);
+        if (end == args[1].c_str() || *end != '\0' || n <= 0) {
+            return CommandResult::fail("renderstats: '" + args[1] + "' is not a count");
+        }
+        shown = static_cast<std::size_t>(std::min(n, 100000L));
+    }
+    const std::uint64_t now = Time::frameCount();
+    const std::uint64_t frames = now - since;
+    since = now;
+    if (!DrawListBuilder::s_partTallies || frames == 0) {
+        tallies.clear();
+        DrawListBuilder::s_partTallies = &tallies;
+        return CommandResult::value("parts: tallied from the next frame on");
+    }
+    std::vector<std::pair<std::string, PartTally>> rows(tallies.begin(), tallies.end());
+    tallies.clear();
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.second.triangles > b.second.triangles; });
+    std::uint64_t total = 0;
+    for (const auto& row : rows) total += row.second.triangles;
+    const auto perFrame = [frames](std::uint64_t n) { return (n + frames / 2) / frames; };
+    std::string text =
+        fmt::format("parts: {} triangles a frame over {} frames, {} shares", perFrame(total), frames, rows.size());
+    for (std::size_t i = 0; i < rows.size() && i < shown; ++i) {
+        text += fmt::format("\n{:>7} {:>5}  {}", perFrame(rows[i].second.triangles), perFrame(rows[i].second.instances),
+                            rows[i].first);
+    }
+    return CommandResult::value(text);
+}
+
+}  // namespace
 
 void registerRenderConsoleCommands() {
     Console::get().registerCommand(
@@ -52,9 +99,10 @@ void registerRenderConsoleCommands() {
         },
         true);
     Console::get().registerCommand(
-        "renderstats", "renderstats  (what the last frame drew)",
-        [](const std::vector<std::string>&) {
+        "renderstats", "renderstats [parts [N]]  (what the last frame drew; parts: its N biggest shares by part)",
+        [](const std::vector<std::string>& args) {
             if (!Engine::exists()) return CommandResult::fail("renderstats: no engine");
+            if (!args.empty()) return partsReadout(args);
             const RenderStats& s = Renderer::get().stats();
             const std::string line =
                 "cameras " + std::to_string(s.cameras) + " drawCalls " + std::to_string(s.drawCalls) +
