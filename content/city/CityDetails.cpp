@@ -27,12 +27,15 @@ struct DetailRule {
 const std::map<std::string, std::vector<DetailRule>>& rules() {
     static const std::map<std::string, std::vector<DetailRule>> table = {
         {"Building_Apartment",
-         {{16.0f, {"Ledge", "PaintPier", "Door", "Awning", "WaterTank"}}, {80.0f, {"Windows"}, {"FarWindows"}}}},
+         {{16.0f, {"Door", "Awning", "WaterTank"}},
+          {80.0f, {"Windows", "Ledge", "PaintPier"}, {"FarWindows", "FarLedges", "PaintFarPier"}}}},
         {"Building_Office",
-         {{16.0f, {"Mullions", "RoofUnit", "Mast", "Beacon", "Lobby"}}, {80.0f, {"Glass"}, {"FarGlass"}}}},
+         {{16.0f, {"RoofUnit", "Mast", "Beacon", "Lobby"}},
+          {80.0f, {"Glass", "Mullions", "PaintMullion"}, {"FarGlass", "PaintFarMullion"}}}},
         {"Building_Shop", {{14.0f, {"PaintAwning", "SignText"}}}},
         {"Building_Crane", {{16.0f, {"Cable", "Hook", "CabinGlass", "Tower"}}}},
-        {"House", {{12.0f, {"Sill", "Chimney", "Door"}}, {64.0f, {"Window"}, {"FarWindows", "FarSideWindows"}}}},
+        {"House",
+         {{12.0f, {"Chimney", "Door"}}, {64.0f, {"Window", "Sill"}, {"FarWindows", "FarSideWindows", "FarSills"}}}},
         {"Tree_Palm",
          {{12.0f, {"Coconut"}},
           {40.0f, {"Trunk", "Frond", "Tip"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}}}},

@@ -143,14 +143,19 @@ void arenaWall(GameObject& arena, const std::string& name, const vec3& center, c
     part(arena, name + "Look", Mesh::box(), center, size, stone);
     part(arena, name + "Band", Mesh::box(), center + vec3(0.0f, -size.y * 0.5f + 1.0f, 0.0f),
          size + vec3(0.4f, 0.0f, 0.4f) * 1.0f, stone * 0.75f);
+    // The merlons never move or come apart: one mesh for the wall's row, without the bottoms that
+    // stand on the wall.
     const float length = alongX ? size.x : size.z;
     const int merlons = static_cast<int>(length / 9.0f);
+    std::vector<city::MergedShape> row;
     for (int i = 0; i < merlons; ++i) {
         const float t = -length * 0.5f + 4.5f + 9.0f * static_cast<float>(i);
         const vec3 off = alongX ? vec3(t, 0.0f, 0.0f) : vec3(0.0f, 0.0f, t);
-        part(arena, "Merlon", Mesh::box(), center + off + vec3(0.0f, size.y * 0.5f + 1.2f, 0.0f),
-             alongX ? vec3(4.5f, 2.4f, size.z + 0.4f) : vec3(size.x + 0.4f, 2.4f, 4.5f), stone * 0.92f);
+        row.push_back({Mesh::box(), center + off + vec3(0.0f, size.y * 0.5f + 1.2f, 0.0f),
+                       alongX ? vec3(4.5f, 2.4f, size.z + 0.4f) : vec3(size.x + 0.4f, 2.4f, 4.5f),
+                       city::faces::kAll & ~city::faces::kNegY});
     }
+    city::mergedShapes(arena, "Merlons", "BattleArena/" + name + "Merlons", row, stone * 0.92f);
 }
 
 void buildArena(GameObject& root, CityEnvironment& env) {

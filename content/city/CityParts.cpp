@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace content::city {
@@ -30,16 +31,20 @@ glm::mat4 poseIn(const engine::Transform& ancestor, const engine::Transform& t) 
     return m;
 }
 
-std::shared_ptr<const engine::Mesh> mergedMesh(const engine::GameObject& parent,
-                                               const std::vector<MergedPiece>& pieces) {
+// One mesh drawn at a pose, with the faces of it to keep.
+struct Placed {
+    const engine::Mesh* mesh = nullptr;
+    glm::mat4 pose{1.0f};
+    unsigned keep = faces::kAll;
+};
+
+std::shared_ptr<const engine::Mesh> mergedMesh(const std::vector<Placed>& pieces) {
     std::vector<engine::MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (const MergedPiece& piece : pieces) {
-        const auto* mr = piece.part ? piece.part->getComponent<engine::MeshRenderer>() : nullptr;
-        if (!mr || !mr->mesh()) continue;
-        const engine::Mesh* mesh = mr->mesh().get();
+    for (const Placed& piece : pieces) {
+        const engine::Mesh* mesh = piece.mesh;
         while (mesh->lowDetail()) mesh = mesh->lowDetail().get();
-        const glm::mat4 m = poseIn(parent.transform(), piece.part->transform());
+        const glm::mat4& m = piece.pose;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
         const std::vector<engine::MeshVertex>& v = mesh->vertices();
         const std::vector<std::uint32_t>& idx = mesh->indices();
@@ -59,6 +64,16 @@ std::shared_ptr<const engine::Mesh> mergedMesh(const engine::GameObject& parent,
         }
     }
     return engine::Mesh::create(std::move(vertices), std::move(indices));
+}
+
+engine::GameObject* mergedChild(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                const std::function<std::vector<Placed>()>& pieces, const glm::vec3& color, bool glow) {
+    // Built on the main thread with the prefabs; a few kilobytes each, kept for the run.
+    static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
+    std::shared_ptr<const engine::Mesh>& mesh = made[key];
+    if (!mesh) mesh = mergedMesh(pieces());
+    return glow ? glowPart(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color)
+                : part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
 }
 
 }  // namespace
@@ -87,12 +102,36 @@ engine::GameObject* glowPart(engine::GameObject& parent, const std::string& name
 
 engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& name, const std::string& key,
                                const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow) {
-    // Built on the main thread with the prefabs; a few kilobytes each, kept for the run.
-    static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
-    std::shared_ptr<const engine::Mesh>& mesh = made[key];
-    if (!mesh) mesh = mergedMesh(parent, pieces);
-    return glow ? glowPart(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color)
-                : part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
+    return mergedChild(
+        parent, name, key,
+        [&] {
+            std::vector<Placed> placed;
+            for (const MergedPiece& piece : pieces) {
+                const auto* mr = piece.part ? piece.part->getComponent<engine::MeshRenderer>() : nullptr;
+                if (!mr || !mr->mesh()) continue;
+                placed.push_back({mr->mesh().get(), poseIn(parent.transform(), piece.part->transform()), piece.keep});
+            }
+            return placed;
+        },
+        color, glow);
+}
+
+engine::GameObject* mergedShapes(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                 const std::vector<MergedShape>& shapes, const glm::vec3& color) {
+    return mergedChild(
+        parent, name, key,
+        [&] {
+            std::vector<Placed> placed;
+            for (const MergedShape& shape : shapes) {
+                if (!shape.mesh) continue;
+                const glm::mat4 pose = glm::translate(glm::mat4(1.0f), shape.position) *
+                                       glm::mat4_cast(engine::Transform::fromEuler(shape.eulerDeg)) *
+                                       glm::scale(glm::mat4(1.0f), shape.scale);
+                placed.push_back({shape.mesh.get(), pose, shape.keep});
+            }
+            return placed;
+        },
+        color, false);
 }
 
 engine::GameObject* group(engine::GameObject& parent, const std::string& name, const glm::vec3& position,

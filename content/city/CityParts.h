@@ -83,6 +83,21 @@ struct MergedPiece {
 engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& name, const std::string& key,
                                const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow = false);
 
+// A shape for mergedShapes: a mesh at a pose in the parent's space, and the faces of it to keep.
+struct MergedShape {
+    std::shared_ptr<const engine::Mesh> mesh;
+    glm::vec3 position{0.0f};
+    glm::vec3 scale{1.0f};
+    unsigned keep = faces::kAll;
+    glm::vec3 eulerDeg{0.0f};
+};
+
+// A child of `parent` drawing the shapes, each at its pose, as one mesh of one colour: for static
+// parts that never move or come apart (an arena's merlons), one instance in place of many, without
+// the faces that lie on others. Made once per `key`, like mergedPart.
+engine::GameObject* mergedShapes(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                 const std::vector<MergedShape>& shapes, const glm::vec3& color);
+
 // Looping flames rising from a patch `radius` metres across.
 engine::ParticleSettings fireSettings(float radius, float height);
 // Looping dark smoke above a fire.

@@ -129,14 +129,19 @@ void buildHouse(GameObject& root) {
     // Windows with white sills: two floors, front and back, and one per floor on each side.
     std::vector<city::MergedPiece> lit;   // glowing, front and back
     std::vector<city::MergedPiece> dark;  // on the sides
+    std::vector<city::MergedPiece> sills;
     for (int floor = 0; floor < 2; ++floor) {
         const float y = floor == 0 ? 3.2f : 8.6f;
         for (float x : {-5.0f, 5.0f}) {
             for (float z : {-7.05f, 7.05f}) {
-                lit.push_back(
-                    {glowPart(root, "Window", Mesh::box(), {x, y, z}, {2.6f, 2.4f, 0.2f}, c::kGlass * 0.8f),
-                     (z < 0.0f ? city::faces::kNegZ : city::faces::kPosZ) | city::faces::kX | city::faces::kPosY});
-                part(root, "Sill", Mesh::box(), {x, y - 1.35f, z * 1.02f}, {3.0f, 0.3f, 0.3f}, vec3(1.0f));
+                const unsigned outward = z < 0.0f ? city::faces::kNegZ : city::faces::kPosZ;
+                lit.push_back({glowPart(root, "Window", Mesh::box(), {x, y, z}, {2.6f, 2.4f, 0.2f}, c::kGlass * 0.8f),
+                               outward | city::faces::kX | city::faces::kPosY});
+                // From afar a sill is its front and top: its 0.3 m ends are under a pixel, its back
+                // faces the wall.
+                sills.push_back(
+                    {part(root, "Sill", Mesh::box(), {x, y - 1.35f, z * 1.02f}, {3.0f, 0.3f, 0.3f}, vec3(1.0f)),
+                     outward | city::faces::kPosY});
             }
         }
         if (floor == 1) {
@@ -153,6 +158,7 @@ void buildHouse(GameObject& root) {
     // underneath.
     city::mergedPart(root, "FarWindows", "House/FarWindows", lit, c::kGlass * 0.8f, true);
     city::mergedPart(root, "FarSideWindows", "House/FarSideWindows", dark, c::kGlass * 0.8f);
+    city::mergedPart(root, "FarSills", "House/FarSills", sills, vec3(1.0f));
 }
 
 // A 12 x 5 x 5 shipping container, long along x, ribbed sides and doors at +x.
@@ -454,10 +460,18 @@ void buildOffice(GameObject& root) {
     // The outer mullions clad the sides whole; the inner ones stand out of the front and back as
     // ribs, details from afar (CityDetails).
     GameObject* ribs = group(root, "Mullions");
+    std::vector<city::MergedPiece> mullions;
     for (float x : {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f}) {
-        part(std::abs(x) > 10.0f ? root : *ribs, "PaintMullion", Mesh::box(), {x, 30.0f, 0.0f}, {0.8f, 58.0f, 24.5f},
-             body * 0.9f);
+        const bool outer = std::abs(x) > 10.0f;
+        GameObject* m = part(outer ? root : *ribs, "PaintMullion", Mesh::box(), {x, 30.0f, 0.0f}, {0.8f, 58.0f, 24.5f},
+                             body * 0.9f);
+        // From afar a rib is its face, a cladding strip its outer side too; the rest lies inside the
+        // body, under the crown or 0.25 m deep.
+        const unsigned side = x < 0.0f ? city::faces::kNegX : city::faces::kPosX;
+        mullions.push_back({m, city::faces::kZ | (outer ? side : 0u)});
     }
+    // Far away all of them are one mesh, painted as they are.
+    city::mergedPart(root, "PaintFarMullion", "Building_Office/FarMullions", mullions, body * 0.9f);
     part(root, "Crown", Mesh::box(), {0.0f, 60.5f, 0.0f}, {25.0f, 1.0f, 25.0f}, body * 0.7f);
     part(root, "RoofUnit", Mesh::box(), {4.0f, 62.0f, -3.0f}, {8.0f, 3.0f, 6.0f}, c::kMetal);
     part(root, "Mast", Mesh::cylinder(), {-6.0f, 66.0f, 5.0f}, {0.4f, 5.0f, 0.4f}, c::kMetalDark);
@@ -472,20 +486,30 @@ void buildApartment(GameObject& root) {
     const vec3 body(0.93f, 0.74f, 0.55f);
     part(root, "PaintBody", Mesh::box(), {0.0f, 15.0f, 0.0f}, size, body);
     std::vector<city::MergedPiece> rows;
+    std::vector<city::MergedPiece> ledges;
     for (int f = 0; f < 7; ++f) {
         const float y = 5.0f + 3.8f * static_cast<float>(f);
         GameObject* row = part(root, "Windows", Mesh::box(), {0.0f, y, 0.0f}, {18.0f, 1.8f, 18.2f}, c::kGlass * 0.8f);
         rows.push_back({row, city::faces::kZ | city::faces::kPosY});  // the ends are inside the walls
-        part(root, "Ledge", Mesh::box(), {0.0f, y - 1.2f, 0.0f}, {22.3f, 0.3f, 18.3f}, body * 1.08f);
+        GameObject* ledge =
+            part(root, "Ledge", Mesh::box(), {0.0f, y - 1.2f, 0.0f}, {22.3f, 0.3f, 18.3f}, body * 1.08f);
+        ledges.push_back({ledge, city::faces::kAll & ~city::faces::kNegY});  // seen from above
     }
-    for (float x : {-6.0f, 0.0f, 6.0f})
-        part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body);
+    std::vector<city::MergedPiece> piers;
+    for (float x : {-6.0f, 0.0f, 6.0f}) {
+        // A pier stands 0.2 m out of the front and back: from afar only those faces show.
+        piers.push_back(
+            {part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body), city::faces::kZ});
+    }
     part(root, "Parapet", Mesh::box(), {0.0f, 30.4f, 0.0f}, {22.6f, 0.8f, 18.6f}, body * 0.8f);
     part(root, "Door", Mesh::box(), {0.0f, 1.8f, -9.05f}, {4.0f, 3.6f, 0.2f}, c::kWoodDark);
     part(root, "Awning", Mesh::box(), {0.0f, 3.9f, -9.8f}, {6.0f, 0.3f, 1.8f}, {0.20f, 0.45f, 0.40f});
     part(root, "WaterTank", Mesh::cylinder(), {6.0f, 32.5f, 3.0f}, {3.0f, 1.8f, 3.0f}, c::kWood);
-    // Far away the window rows, front and back, are one mesh.
+    // Far away the window rows, front and back, are one mesh, and so are the ledges and the piers
+    // (painted as the piers are).
     city::mergedPart(root, "FarWindows", "Building_Apartment/FarWindows", rows, c::kGlass * 0.8f);
+    city::mergedPart(root, "FarLedges", "Building_Apartment/FarLedges", ledges, body * 1.08f);
+    city::mergedPart(root, "PaintFarPier", "Building_Apartment/FarPiers", piers, body);
 }
 
 // A 30 x 12 x 20 warehouse with a ribbed roof and a roller door on the -z side.
@@ -650,14 +674,20 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
          {{{{"Leaf", {0.27f, 0.59f, 0.21f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
           {{{"Leaf", {0.22f, 0.50f, 0.28f}}, {"LeafLight", {0.40f, 0.68f, 0.35f}}}}}},
         {"Building_Office",
-         {{{{"Body", {0.78f, 0.80f, 0.84f}}, {"Mullion", {0.70f, 0.72f, 0.76f}}}},
-          {{{"Body", {0.55f, 0.62f, 0.75f}}, {"Mullion", {0.48f, 0.55f, 0.68f}}}},
-          {{{"Body", {0.90f, 0.85f, 0.75f}}, {"Mullion", {0.80f, 0.75f, 0.66f}}}}}},
+         {{{{"Body", {0.78f, 0.80f, 0.84f}},
+            {"Mullion", {0.70f, 0.72f, 0.76f}},
+            {"FarMullion", {0.70f, 0.72f, 0.76f}}}},
+          {{{"Body", {0.55f, 0.62f, 0.75f}},
+            {"Mullion", {0.48f, 0.55f, 0.68f}},
+            {"FarMullion", {0.48f, 0.55f, 0.68f}}}},
+          {{{"Body", {0.90f, 0.85f, 0.75f}},
+            {"Mullion", {0.80f, 0.75f, 0.66f}},
+            {"FarMullion", {0.80f, 0.75f, 0.66f}}}}}},
         {"Building_Apartment",
-         {{{{"Body", {0.93f, 0.74f, 0.55f}}, {"Pier", {0.93f, 0.74f, 0.55f}}}},
-          {{{"Body", {0.78f, 0.55f, 0.48f}}, {"Pier", {0.78f, 0.55f, 0.48f}}}},
-          {{{"Body", {0.70f, 0.80f, 0.85f}}, {"Pier", {0.70f, 0.80f, 0.85f}}}},
-          {{{"Body", {0.95f, 0.88f, 0.65f}}, {"Pier", {0.95f, 0.88f, 0.65f}}}}}},
+         {{{{"Body", {0.93f, 0.74f, 0.55f}}, {"Pier", {0.93f, 0.74f, 0.55f}}, {"FarPier", {0.93f, 0.74f, 0.55f}}}},
+          {{{"Body", {0.78f, 0.55f, 0.48f}}, {"Pier", {0.78f, 0.55f, 0.48f}}, {"FarPier", {0.78f, 0.55f, 0.48f}}}},
+          {{{"Body", {0.70f, 0.80f, 0.85f}}, {"Pier", {0.70f, 0.80f, 0.85f}}, {"FarPier", {0.70f, 0.80f, 0.85f}}}},
+          {{{"Body", {0.95f, 0.88f, 0.65f}}, {"Pier", {0.95f, 0.88f, 0.65f}}, {"FarPier", {0.95f, 0.88f, 0.65f}}}}}},
         {"Building_Warehouse",
          {{{{"Body", {0.55f, 0.62f, 0.70f}}}},
           {{{"Body", {0.70f, 0.58f, 0.45f}}}},

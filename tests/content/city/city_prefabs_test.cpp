@@ -239,7 +239,15 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         std::vector<std::string> standIns{};  // part names drawn only once the details go
     };
     const Case cases[] = {
-        {"Building_Apartment", {"Ledge", "PaintPier", "Door", "Windows"}, {"PaintBody", "Parapet"}, {"FarWindows"}},
+        {"Building_Apartment",
+         {"Ledge", "PaintPier", "Door", "Windows"},
+         {"PaintBody", "Parapet"},
+         {"FarWindows", "FarLedges", "PaintFarPier"}},
+        {"Building_Office", {"PaintMullion", "Glass", "Mast"}, {"PaintBody", "Crown"}, {"FarGlass", "PaintFarMullion"}},
+        {"House",
+         {"Sill", "Window", "Chimney"},
+         {"PaintWalls", "PaintRoof"},
+         {"FarWindows", "FarSideWindows", "FarSills"}},
         {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}},
         {"StreetLight", {"Foot", "Pole", "Head"}, {}, {"FarPole"}},
         {"Vehicle", {"Headlight", "Hub", "Bumper", "Wheel"}, {"PaintBody", "Windows"}, {"FarWheels"}},
