@@ -47,6 +47,10 @@ const std::map<std::string, std::vector<DetailRule>>& rules() {
          {{5.0f, {"Headlight", "TailLight", "Hub", "Bumper", "Windscreen"}}, {24.0f, {"Wheel"}, {"FarWheels"}}}},
         {"OilTanker", {{8.0f, {"Hub", "Hatch", "Headlight"}}, {32.0f, {"Wheel"}, {"FarWheels"}}}},
         {"Wall", {{48.0f, {"Brick"}, {"FarBricks"}}}},
+        {"Tree_Big",
+         {{48.0f,
+           {"Trunk", "Branch", "PaintLeaf", "PaintLeafLight"},
+           {"FarWood", "PaintFarLeaf", "PaintFarLeafLight"}}}},
         {"Bench", {{4.0f, {"Leg"}}}},
         {"Bush", {{5.0f, {"Flower"}}}},
     };

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -38,12 +39,61 @@ struct Placed {
     unsigned keep = faces::kAll;
 };
 
-std::shared_ptr<const engine::Mesh> mergedMesh(const std::vector<Placed>& pieces) {
+// The mesh `level` steps down a mesh's stand-in chain (-1: its coarsest), or its coarsest when the
+// chain is shorter.
+const engine::Mesh* atLevel(const engine::Mesh* mesh, int level) {
+    for (int i = 0; (level < 0 || i < level) && mesh->lowDetail(); ++i) mesh = mesh->lowDetail().get();
+    return mesh;
+}
+
+// A closed convex solid as the planes of its triangles (outward normal, offset), in the merged
+// mesh's space.
+struct Solid {
+    std::vector<glm::vec4> planes;
+    bool holds(const glm::vec3& p) const {
+        // 1 cm inside every face, so a triangle on the surface is never taken for one inside.
+        for (const glm::vec4& plane : planes) {
+            if (glm::dot(glm::vec3(plane), p) - plane.w > -0.01f) return false;
+        }
+        return true;
+    }
+};
+
+Solid solidOf(const Placed& piece, int level) {
+    const engine::Mesh* mesh = atLevel(piece.mesh, level);
+    const std::vector<engine::MeshVertex>& v = mesh->vertices();
+    const std::vector<std::uint32_t>& idx = mesh->indices();
+    const glm::vec3 middle = glm::vec3(piece.pose * glm::vec4(mesh->boundsCenter(), 1.0f));
+    Solid solid;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const glm::vec3 a = glm::vec3(piece.pose * glm::vec4(v[idx[t]].position, 1.0f));
+        const glm::vec3 b = glm::vec3(piece.pose * glm::vec4(v[idx[t + 1]].position, 1.0f));
+        const glm::vec3 c = glm::vec3(piece.pose * glm::vec4(v[idx[t + 2]].position, 1.0f));
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float length = glm::length(n);
+        if (length < 1e-9f) continue;  // a sliver at a pole
+        n /= length;
+        if (glm::dot(n, a - middle) < 0.0f) n = -n;
+        solid.planes.emplace_back(n, glm::dot(n, a));
+    }
+    return solid;
+}
+
+// The pieces' triangles at `level` of their stand-in chains, each kept when it faces a kept way and
+// does not lie wholly inside another piece or one of `hiders` (a triangle whose corners are all
+// inside a convex solid is inside it).
+std::shared_ptr<engine::Mesh> mergedMesh(const std::vector<Placed>& pieces, int level = -1,
+                                         const std::vector<Placed>& hiders = {}) {
     std::vector<engine::MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (const Placed& piece : pieces) {
-        const engine::Mesh* mesh = piece.mesh;
-        while (mesh->lowDetail()) mesh = mesh->lowDetail().get();
+    std::vector<Solid> solids;
+    if (!hiders.empty() || level >= 0) {
+        for (const Placed& piece : pieces) solids.push_back(solidOf(piece, level));
+        for (const Placed& hider : hiders) solids.push_back(solidOf(hider, level));
+    }
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Placed& piece = pieces[p];
+        const engine::Mesh* mesh = atLevel(piece.mesh, level);
         const glm::mat4& m = piece.pose;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
         const std::vector<engine::MeshVertex>& v = mesh->vertices();
@@ -60,10 +110,37 @@ std::shared_ptr<const engine::Mesh> mergedMesh(const std::vector<Placed>& pieces
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
             const glm::vec3 n = v[idx[t]].normal + v[idx[t + 1]].normal + v[idx[t + 2]].normal;
             if ((faceOf(n) & piece.keep) == 0) continue;
+            bool hidden = false;
+            for (std::size_t s = 0; s < solids.size() && !hidden; ++s) {
+                if (s == p) continue;
+                hidden = true;
+                for (std::size_t k = 0; k < 3 && hidden; ++k) {
+                    hidden = solids[s].holds(glm::vec3(m * glm::vec4(v[idx[t + k]].position, 1.0f)));
+                }
+            }
+            if (hidden) continue;
             for (std::size_t k = 0; k < 3; ++k) indices.push_back(copy(idx[t + k]));
         }
     }
     return engine::Mesh::create(std::move(vertices), std::move(indices));
+}
+
+// The round pieces merged at `level` of their chains, turning to the next level where the largest
+// of them would turn on its own (the pieces' own switches are by their own radius on screen), and
+// so on down the chains.
+std::shared_ptr<const engine::Mesh> mergedChain(const std::vector<Placed>& pieces, const std::vector<Placed>& hiders,
+                                                int level) {
+    std::shared_ptr<engine::Mesh> mesh = mergedMesh(pieces, level, hiders);
+    float below = 0.0f;  // the merged renderer's radius on screen where the next level takes over
+    for (const Placed& piece : pieces) {
+        const engine::Mesh* at = atLevel(piece.mesh, level);
+        if (!at->lowDetail() || at->boundsRadius() <= 0.0f) continue;
+        const glm::mat3 m(piece.pose);
+        const float own = at->boundsRadius() * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+        below = std::max(below, at->lowDetailPixels() * mesh->boundsRadius() / own);
+    }
+    if (below > 0.0f) mesh->setLowDetail(mergedChain(pieces, hiders, level + 1), below);
+    return mesh;
 }
 
 engine::GameObject* mergedChild(engine::GameObject& parent, const std::string& name, const std::string& key,
@@ -114,6 +191,25 @@ engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& na
             return placed;
         },
         color, glow);
+}
+
+engine::GameObject* mergedRound(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                const std::vector<const engine::GameObject*>& pieces,
+                                const std::vector<const engine::GameObject*>& hiders, int level,
+                                const glm::vec3& color) {
+    const auto placed = [&parent](const std::vector<const engine::GameObject*>& parts) {
+        std::vector<Placed> out;
+        for (const engine::GameObject* p : parts) {
+            const auto* mr = p ? p->getComponent<engine::MeshRenderer>() : nullptr;
+            if (!mr || !mr->mesh()) continue;
+            out.push_back({mr->mesh().get(), poseIn(parent.transform(), p->transform()), faces::kAll});
+        }
+        return out;
+    };
+    static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
+    std::shared_ptr<const engine::Mesh>& mesh = made[key];
+    if (!mesh) mesh = mergedChain(placed(pieces), placed(hiders), level);
+    return part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
 }
 
 engine::GameObject* mergedShapes(engine::GameObject& parent, const std::string& name, const std::string& key,

@@ -83,6 +83,16 @@ struct MergedPiece {
 engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& name, const std::string& key,
                                const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow = false);
 
+// A child of `parent` drawing round parts (its descendants, of one colour) as one mesh, from `level`
+// of their stand-in chains (0: their full meshes, 1: their far ones), turning to the next level where
+// the largest of them would turn on its own, so the stand-in draws what the parts would at its
+// distance. Triangles wholly inside another of the parts or inside one of `hiders` (convex parts
+// drawn whenever the stand-in is) are left out. Made once per `key`, like mergedPart.
+engine::GameObject* mergedRound(engine::GameObject& parent, const std::string& name, const std::string& key,
+                                const std::vector<const engine::GameObject*>& pieces,
+                                const std::vector<const engine::GameObject*>& hiders, int level,
+                                const glm::vec3& color);
+
 // A shape for mergedShapes: a mesh at a pose in the parent's space, and the faces of it to keep.
 struct MergedShape {
     std::shared_ptr<const engine::Mesh> mesh;

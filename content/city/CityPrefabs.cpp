@@ -98,12 +98,23 @@ void buildBigTree(GameObject& root) {
     prepareRoot(root, "Tree_Big", layers::kProps);
     root.addComponent<engine::CapsuleCollider>(1.5f, 14.0f, engine::CapsuleCollider::Direction::Y,
                                                vec3(0.0f, 7.0f, 0.0f));
-    part(root, "Trunk", Mesh::cylinder(), {0.0f, 3.5f, 0.0f}, {1.6f, 3.5f, 1.6f}, c::kTrunk);
-    part(root, "Branch", Mesh::cylinder(), {0.9f, 6.5f, 0.0f}, {0.6f, 1.5f, 0.6f}, c::kTrunk, {0.0f, 0.0f, -35.0f});
-    part(root, "PaintLeaf", Mesh::sphere(), {0.0f, 10.0f, 0.0f}, {9.0f, 7.0f, 9.0f}, c::kLeaf);
-    part(root, "PaintLeafLight", Mesh::sphere(), {2.4f, 8.8f, 1.2f}, {5.5f, 4.8f, 5.5f}, c::kLeafLight);
-    part(root, "PaintLeaf", Mesh::sphere(), {-2.2f, 9.0f, -1.5f}, {5.8f, 5.0f, 5.8f}, c::kLeaf * 0.9f);
-    part(root, "PaintLeafLight", Mesh::sphere(), {0.5f, 12.6f, -0.4f}, {5.0f, 3.6f, 5.0f}, c::kLeafLight);
+    const GameObject* trunk = part(root, "Trunk", Mesh::cylinder(), {0.0f, 3.5f, 0.0f}, {1.6f, 3.5f, 1.6f}, c::kTrunk);
+    const GameObject* branch =
+        part(root, "Branch", Mesh::cylinder(), {0.9f, 6.5f, 0.0f}, {0.6f, 1.5f, 0.6f}, c::kTrunk, {0.0f, 0.0f, -35.0f});
+    const std::vector<const GameObject*> leaves = {
+        part(root, "PaintLeaf", Mesh::sphere(), {0.0f, 10.0f, 0.0f}, {9.0f, 7.0f, 9.0f}, c::kLeaf),
+        part(root, "PaintLeaf", Mesh::sphere(), {-2.2f, 9.0f, -1.5f}, {5.8f, 5.0f, 5.8f}, c::kLeaf * 0.9f)};
+    const std::vector<const GameObject*> light = {
+        part(root, "PaintLeafLight", Mesh::sphere(), {2.4f, 8.8f, 1.2f}, {5.5f, 4.8f, 5.5f}, c::kLeafLight),
+        part(root, "PaintLeafLight", Mesh::sphere(), {0.5f, 12.6f, -0.4f}, {5.0f, 3.6f, 5.0f}, c::kLeafLight)};
+    // Far away the wood and each shade of leaves are one mesh (the leaves painted as they are), at
+    // the parts' far detail, without what lies inside the crown: the trunk's top, a third of the
+    // light clumps, the overlap of the dark ones.
+    std::vector<const GameObject*> crown = leaves;
+    crown.insert(crown.end(), light.begin(), light.end());
+    city::mergedRound(root, "FarWood", "Tree_Big/FarWood", {trunk, branch}, crown, 1, c::kTrunk);
+    city::mergedRound(root, "PaintFarLeaf", "Tree_Big/FarLeaf", leaves, light, 1, c::kLeaf);
+    city::mergedRound(root, "PaintFarLeafLight", "Tree_Big/FarLeafLight", light, leaves, 1, c::kLeafLight);
 }
 
 // Two-storey house, 16 wide (x) and 14 deep (z), ridge 19 high; its front (door) faces -Z.
@@ -666,10 +677,22 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Armor", {0.25f, 0.50f, 0.90f}}}}}},
         {"Electric_Boxes", {{{{"Body", {0.45f, 0.62f, 0.52f}}}}, {{{"Body", {0.60f, 0.62f, 0.66f}}}}}},
         {"Tree_Big",
-         {{{{"Leaf", {0.28f, 0.62f, 0.22f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
-          {{{"Leaf", {0.20f, 0.52f, 0.25f}}, {"LeafLight", {0.35f, 0.66f, 0.30f}}}},
-          {{{"Leaf", {0.85f, 0.55f, 0.15f}}, {"LeafLight", {0.92f, 0.72f, 0.20f}}}},
-          {{{"Leaf", {0.36f, 0.68f, 0.20f}}, {"LeafLight", {0.60f, 0.82f, 0.30f}}}}}},
+         {{{{"Leaf", {0.28f, 0.62f, 0.22f}},
+            {"LeafLight", {0.45f, 0.76f, 0.28f}},
+            {"FarLeaf", {0.28f, 0.62f, 0.22f}},
+            {"FarLeafLight", {0.45f, 0.76f, 0.28f}}}},
+          {{{"Leaf", {0.20f, 0.52f, 0.25f}},
+            {"LeafLight", {0.35f, 0.66f, 0.30f}},
+            {"FarLeaf", {0.20f, 0.52f, 0.25f}},
+            {"FarLeafLight", {0.35f, 0.66f, 0.30f}}}},
+          {{{"Leaf", {0.85f, 0.55f, 0.15f}},
+            {"LeafLight", {0.92f, 0.72f, 0.20f}},
+            {"FarLeaf", {0.85f, 0.55f, 0.15f}},
+            {"FarLeafLight", {0.92f, 0.72f, 0.20f}}}},
+          {{{"Leaf", {0.36f, 0.68f, 0.20f}},
+            {"LeafLight", {0.60f, 0.82f, 0.30f}},
+            {"FarLeaf", {0.36f, 0.68f, 0.20f}},
+            {"FarLeafLight", {0.60f, 0.82f, 0.30f}}}}}},
         {"Bush",
          {{{{"Leaf", {0.27f, 0.59f, 0.21f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
           {{{"Leaf", {0.22f, 0.50f, 0.28f}}, {"LeafLight", {0.40f, 0.68f, 0.35f}}}}}},

@@ -134,6 +134,7 @@ TEST_F(CityTest, FarStandInsLookLikeTheFullModelAndGiveWayToItNear) {
         {"Vehicle", {1.0f, 0.5f, 0.6f}, 0.04f},
         {"OilTanker", {1.0f, 0.4f, 0.5f}, 0.04f},
         {"Wall", {0.4f, 0.4f, -1.0f}, 0.02f},
+        {"Tree_Big", {0.5f, 0.5f, -1.0f}, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);

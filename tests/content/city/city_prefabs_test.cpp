@@ -251,6 +251,7 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         {"Tree_Palm", {"Coconut", "Trunk"}, {"Crown"}, {"FarTrunk", "FarTrunkShade", "FarFronds", "FarFrondsLight"}},
         {"StreetLight", {"Foot", "Pole", "Head"}, {}, {"FarPole"}},
         {"Vehicle", {"Headlight", "Hub", "Bumper", "Wheel"}, {"PaintBody", "Windows"}, {"FarWheels"}},
+        {"Tree_Big", {"Trunk", "PaintLeaf", "PaintLeafLight"}, {}, {"FarWood", "PaintFarLeaf", "PaintFarLeafLight"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
     for (const Case& c : cases) {
