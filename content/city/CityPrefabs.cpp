@@ -148,11 +148,10 @@ void buildHouse(GameObject& root) {
                 const unsigned outward = z < 0.0f ? city::faces::kNegZ : city::faces::kPosZ;
                 lit.push_back({glowPart(root, "Window", Mesh::box(), {x, y, z}, {2.6f, 2.4f, 0.2f}, c::kGlass * 0.8f),
                                outward | city::faces::kX | city::faces::kPosY});
-                // From afar a sill is its front and top: its 0.3 m ends are under a pixel, its back
-                // faces the wall.
+                // From afar a sill is its front, ends and top: its back faces the wall.
                 sills.push_back(
                     {part(root, "Sill", Mesh::box(), {x, y - 1.35f, z * 1.02f}, {3.0f, 0.3f, 0.3f}, vec3(1.0f)),
-                     outward | city::faces::kPosY});
+                     outward | city::faces::kX | city::faces::kPosY});
             }
         }
         if (floor == 1) {
@@ -476,10 +475,10 @@ void buildOffice(GameObject& root) {
         const bool outer = std::abs(x) > 10.0f;
         GameObject* m = part(outer ? root : *ribs, "PaintMullion", Mesh::box(), {x, 30.0f, 0.0f}, {0.8f, 58.0f, 24.5f},
                              body * 0.9f);
-        // From afar a rib is its face, a cladding strip its outer side too; the rest lies inside the
-        // body, under the crown or 0.25 m deep.
+        // From afar a rib is its face and sides, a cladding strip its face and outer side; the rest
+        // lies inside the body or under the crown.
         const unsigned side = x < 0.0f ? city::faces::kNegX : city::faces::kPosX;
-        mullions.push_back({m, city::faces::kZ | (outer ? side : 0u)});
+        mullions.push_back({m, city::faces::kZ | (outer ? side : city::faces::kX)});
     }
     // Far away all of them are one mesh, painted as they are.
     city::mergedPart(root, "PaintFarMullion", "Building_Office/FarMullions", mullions, body * 0.9f);
@@ -508,9 +507,9 @@ void buildApartment(GameObject& root) {
     }
     std::vector<city::MergedPiece> piers;
     for (float x : {-6.0f, 0.0f, 6.0f}) {
-        // A pier stands 0.2 m out of the front and back: from afar only those faces show.
-        piers.push_back(
-            {part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body), city::faces::kZ});
+        // A pier stands 0.2 m out of the front and back; its top and bottom do not show from afar.
+        piers.push_back({part(root, "PaintPier", Mesh::box(), {x, 16.0f, 0.0f}, {1.0f, 27.0f, 18.4f}, body),
+                         city::faces::kX | city::faces::kZ});
     }
     part(root, "Parapet", Mesh::box(), {0.0f, 30.4f, 0.0f}, {22.6f, 0.8f, 18.6f}, body * 0.8f);
     part(root, "Door", Mesh::box(), {0.0f, 1.8f, -9.05f}, {4.0f, 3.6f, 0.2f}, c::kWoodDark);
