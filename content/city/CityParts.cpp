@@ -32,11 +32,13 @@ glm::mat4 poseIn(const engine::Transform& ancestor, const engine::Transform& t) 
     return m;
 }
 
-// One mesh drawn at a pose, with the faces of it to keep.
+// One mesh drawn at a pose, with the faces of it to keep and the step down its stand-in chain
+// drawn (-1: its coarsest).
 struct Placed {
     const engine::Mesh* mesh = nullptr;
     glm::mat4 pose{1.0f};
     unsigned keep = faces::kAll;
+    int level = -1;
 };
 
 // The mesh `level` steps down a mesh's stand-in chain (-1: its coarsest), or its coarsest when the
@@ -59,16 +61,15 @@ struct Solid {
     }
 };
 
-Solid solidOf(const Placed& piece, int level) {
-    const engine::Mesh* mesh = atLevel(piece.mesh, level);
-    const std::vector<engine::MeshVertex>& v = mesh->vertices();
-    const std::vector<std::uint32_t>& idx = mesh->indices();
-    const glm::vec3 middle = glm::vec3(piece.pose * glm::vec4(mesh->boundsCenter(), 1.0f));
+Solid solidOf(const engine::Mesh& mesh, const glm::mat4& pose) {
+    const std::vector<engine::MeshVertex>& v = mesh.vertices();
+    const std::vector<std::uint32_t>& idx = mesh.indices();
+    const glm::vec3 middle = glm::vec3(pose * glm::vec4(mesh.boundsCenter(), 1.0f));
     Solid solid;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const glm::vec3 a = glm::vec3(piece.pose * glm::vec4(v[idx[t]].position, 1.0f));
-        const glm::vec3 b = glm::vec3(piece.pose * glm::vec4(v[idx[t + 1]].position, 1.0f));
-        const glm::vec3 c = glm::vec3(piece.pose * glm::vec4(v[idx[t + 2]].position, 1.0f));
+        const glm::vec3 a = glm::vec3(pose * glm::vec4(v[idx[t]].position, 1.0f));
+        const glm::vec3 b = glm::vec3(pose * glm::vec4(v[idx[t + 1]].position, 1.0f));
+        const glm::vec3 c = glm::vec3(pose * glm::vec4(v[idx[t + 2]].position, 1.0f));
         glm::vec3 n = glm::cross(b - a, c - a);
         const float length = glm::length(n);
         if (length < 1e-9f) continue;  // a sliver at a pole
@@ -79,21 +80,39 @@ Solid solidOf(const Placed& piece, int level) {
     return solid;
 }
 
-// The pieces' triangles at `level` of their stand-in chains, each kept when it faces a kept way and
-// does not lie wholly inside another piece or one of `hiders` (a triangle whose corners are all
-// inside a convex solid is inside it).
-std::shared_ptr<engine::Mesh> mergedMesh(const std::vector<Placed>& pieces, int level = -1,
+// A part as every step of its stand-in chain: a point inside all of them is inside the part at
+// whatever step it is drawn.
+struct Hider {
+    std::vector<Solid> steps;
+    bool holds(const glm::vec3& p) const {
+        for (const Solid& s : steps) {
+            if (!s.holds(p)) return false;
+        }
+        return !steps.empty();
+    }
+};
+
+Hider hiderOf(const Placed& piece) {
+    Hider h;
+    for (const engine::Mesh* m = piece.mesh; m; m = m->lowDetail().get()) h.steps.push_back(solidOf(*m, piece.pose));
+    return h;
+}
+
+// The pieces' triangles, each piece at its step of its stand-in chain, each triangle kept when it
+// faces a kept way and, with `hide`, does not lie wholly inside another piece or one of `hiders`
+// (a triangle whose corners are all inside a convex solid is inside it).
+std::shared_ptr<engine::Mesh> mergedMesh(const std::vector<Placed>& pieces, bool hide = false,
                                          const std::vector<Placed>& hiders = {}) {
     std::vector<engine::MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
-    std::vector<Solid> solids;
-    if (!hiders.empty() || level >= 0) {
-        for (const Placed& piece : pieces) solids.push_back(solidOf(piece, level));
-        for (const Placed& hider : hiders) solids.push_back(solidOf(hider, level));
+    std::vector<Hider> solids;
+    if (hide) {
+        for (const Placed& piece : pieces) solids.push_back(hiderOf(piece));
+        for (const Placed& hider : hiders) solids.push_back(hiderOf(hider));
     }
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         const Placed& piece = pieces[p];
-        const engine::Mesh* mesh = atLevel(piece.mesh, level);
+        const engine::Mesh* mesh = atLevel(piece.mesh, piece.level);
         const glm::mat4& m = piece.pose;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
         const std::vector<engine::MeshVertex>& v = mesh->vertices();
@@ -125,21 +144,31 @@ std::shared_ptr<engine::Mesh> mergedMesh(const std::vector<Placed>& pieces, int 
     return engine::Mesh::create(std::move(vertices), std::move(indices));
 }
 
-// The round pieces merged at `level` of their chains, turning to the next level where the largest
-// of them would turn on its own (the pieces' own switches are by their own radius on screen), and
-// so on down the chains.
-std::shared_ptr<const engine::Mesh> mergedChain(const std::vector<Placed>& pieces, const std::vector<Placed>& hiders,
-                                                int level) {
-    std::shared_ptr<engine::Mesh> mesh = mergedMesh(pieces, level, hiders);
-    float below = 0.0f;  // the merged renderer's radius on screen where the next level takes over
-    for (const Placed& piece : pieces) {
-        const engine::Mesh* at = atLevel(piece.mesh, level);
-        if (!at->lowDetail() || at->boundsRadius() <= 0.0f) continue;
-        const glm::mat3 m(piece.pose);
-        const float own = at->boundsRadius() * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
-        below = std::max(below, at->lowDetailPixels() * mesh->boundsRadius() / own);
+// The round pieces merged, each at its step of its chain, then again each time one of them would
+// step down its chain on its own (a part steps by its own radius on screen, the merged mesh by the
+// merged renderer's radius `radius`; 0: this mesh's), so the merged mesh draws what the parts
+// would at every distance.
+std::shared_ptr<const engine::Mesh> mergedChain(std::vector<Placed> pieces, const std::vector<Placed>& hiders,
+                                                float radius = 0.0f) {
+    std::shared_ptr<engine::Mesh> mesh = mergedMesh(pieces, true, hiders);
+    if (radius <= 0.0f) radius = mesh->boundsRadius();
+    // Where each piece steps down next, in pixels of the merged renderer's radius.
+    std::vector<float> at(pieces.size(), 0.0f);
+    float next = 0.0f;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const engine::Mesh* now = atLevel(pieces[i].mesh, pieces[i].level);
+        if (!now->lowDetail() || pieces[i].mesh->boundsRadius() <= 0.0f) continue;
+        const glm::mat3 m(pieces[i].pose);
+        const float own =
+            pieces[i].mesh->boundsRadius() * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+        at[i] = now->lowDetailPixels() * radius / own;
+        next = std::max(next, at[i]);
     }
-    if (below > 0.0f) mesh->setLowDetail(mergedChain(pieces, hiders, level + 1), below);
+    if (next <= 0.0f) return mesh;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (at[i] >= next * 0.9999f) ++pieces[i].level;
+    }
+    mesh->setLowDetail(mergedChain(std::move(pieces), hiders, radius), next);
     return mesh;
 }
 
@@ -197,18 +226,18 @@ engine::GameObject* mergedRound(engine::GameObject& parent, const std::string& n
                                 const std::vector<const engine::GameObject*>& pieces,
                                 const std::vector<const engine::GameObject*>& hiders, int level,
                                 const glm::vec3& color) {
-    const auto placed = [&parent](const std::vector<const engine::GameObject*>& parts) {
+    const auto placed = [&parent, level](const std::vector<const engine::GameObject*>& parts) {
         std::vector<Placed> out;
         for (const engine::GameObject* p : parts) {
             const auto* mr = p ? p->getComponent<engine::MeshRenderer>() : nullptr;
             if (!mr || !mr->mesh()) continue;
-            out.push_back({mr->mesh().get(), poseIn(parent.transform(), p->transform()), faces::kAll});
+            out.push_back({mr->mesh().get(), poseIn(parent.transform(), p->transform()), faces::kAll, level});
         }
         return out;
     };
     static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
     std::shared_ptr<const engine::Mesh>& mesh = made[key];
-    if (!mesh) mesh = mergedChain(placed(pieces), placed(hiders), level);
+    if (!mesh) mesh = mergedChain(placed(pieces), placed(hiders));
     return part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
 }
 

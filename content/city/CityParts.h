@@ -84,10 +84,10 @@ engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& na
                                const std::vector<MergedPiece>& pieces, const glm::vec3& color, bool glow = false);
 
 // A child of `parent` drawing round parts (its descendants, of one colour) as one mesh, from `level`
-// of their stand-in chains (0: their full meshes, 1: their far ones), turning to the next level where
-// the largest of them would turn on its own, so the stand-in draws what the parts would at its
-// distance. Triangles wholly inside another of the parts or inside one of `hiders` (convex parts
-// drawn whenever the stand-in is) are left out. Made once per `key`, like mergedPart.
+// of their stand-in chains (0: their full meshes, 1: their far ones), each part stepping down its
+// chain where it would on its own, so the stand-in draws what the parts would at its distance. Triangles wholly inside
+// another of the parts or inside one of `hiders` (convex parts drawn whenever the stand-in is) are left out. Made once
+// per `key`, like mergedPart.
 engine::GameObject* mergedRound(engine::GameObject& parent, const std::string& name, const std::string& key,
                                 const std::vector<const engine::GameObject*>& pieces,
                                 const std::vector<const engine::GameObject*>& hiders, int level,
