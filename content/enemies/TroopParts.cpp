@@ -102,6 +102,10 @@ GameObject* Sculpt::finish() {
     return first;
 }
 
+void markWhole(GameObject& root, float margin) {
+    engine::MeshRenderer::setWholeBelow(root, margin, ~(1u << layers::kMapIcons));
+}
+
 engine::ParticleEmitter* muzzleFlash(GameObject& parent, const std::string& name, const glm::vec3& position,
                                      float size) {
     GameObject* go = pivot(parent, name, position);

@@ -61,6 +61,14 @@ private:
     std::vector<Look> m_looks;
 };
 
+// Marks the unit's drawn parts as one whole (engine::MeshRenderer::setWholeBelow) with a sphere
+// `margin` times the one around its parts as built: wide enough for every pose its clips take (a
+// fall, a turning turret). Its map icon, high over it and drawn by the map cameras alone, stays
+// out. While no camera can show the unit its parts are not posed for drawing, and their details
+// all go at the same distance. Call it once the unit is complete; parts thrown off at its death
+// are moved out from under the root and leave the whole.
+void markWhole(engine::GameObject& root, float margin);
+
 // A short cone of flame along the parent's +Z, played by code for each shot (`size`: metres across).
 engine::ParticleEmitter* muzzleFlash(engine::GameObject& parent, const std::string& name, const glm::vec3& position,
                                      float size);

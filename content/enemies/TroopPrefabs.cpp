@@ -185,6 +185,8 @@ void buildSoldierImpl(GameObject& root) {
     soldier->HealthObj = bar.fill;
     soldier->obj_MapUI = troops::mapIcon(root, "MapIcon", 40.0f, 6.0f, kEnemyRed);
     soldier->Sound_Fire = troops::sound(root, "RifleSound", "gunshot", 0.35f);
+    // Twice the standing sphere holds the fall onto the back.
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- Jeep: a 7.8 m open jeep with a gunner on a pintle gun, facing +Z. ----
@@ -310,6 +312,7 @@ void buildJeepImpl(GameObject& root) {
     jeep->Bullet_Pos = muzzle;
     jeep->Muzzle_Effect = engine::Resources::load(kJeepMuzzleFlashPrefab);
     jeep->obj_MapUI = troops::mapIcon(root, "MapIcon", 40.0f, 8.0f, kEnemyRed);
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- Robot: a 10 m walker with a gun pair, armour plates that fly off, facing +Z. ----
@@ -444,6 +447,7 @@ void buildTroopRobotImpl(GameObject& root, int variant) {
     const troops::HealthBar bar = troops::healthBar(root, {0.0f, 11.8f, 0.0f}, 6.0f, 0.6f, 1.0f);
     robot->HealthObj = bar.fill;
     robot->Sound_Fire = troops::sound(root, "GunSound", "gunshot", 0.5f);
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- Drone: a quad-rotor gunship hovering 16 m up, two cannons under it, facing +Z. ----
@@ -522,6 +526,7 @@ void buildDroneImpl(GameObject& root) {
     drone->mg_HealthObj = bar.fill;
     drone->mg_EnemyPoint = troops::mapIcon(root, "EnemyPoint", 40.0f, 8.0f, kEnemyRed);
     drone->Sound_Fire = troops::sound(root, "CannonSound", "gunshot", 0.4f);
+    troops::markWhole(root, 2.0f);
 }
 
 }  // namespace

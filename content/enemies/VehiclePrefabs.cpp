@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/enemies/BlastOnHit.h"
+#include "content/enemies/TroopParts.h"
 #include "content/enemies/VehicleParts.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Resources.h"
@@ -120,6 +121,7 @@ void buildTank(GameObject& root) {
     ai->firepoint = gun.point;
     ai->fireEffect = gun.flash;
     ai->Sound_Shot = gun.report;
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- The rocket-launcher truck ----
@@ -180,6 +182,7 @@ void buildRocketLauncher(GameObject& root) {
     ai->firepoint = launch.point;
     ai->fireEffect = launch.flash;
     ai->Sound_Shot = launch.report;
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- The fixed gun emplacement ----
@@ -221,6 +224,7 @@ void buildGunPost(GameObject& root) {
     ai->firepoint = gun.point;
     ai->fireEffect = gun.flash;
     ai->Sound_Shot = gun.report;
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- Props with health bars ----
@@ -350,6 +354,7 @@ void buildTowerGun(GameObject& root) {
     ai->fireEffect = muzzle.flash;
     ai->Sound_Shot = muzzle.report;
     ai->BlastEffect = vehicles::blastEffect(*gun, {}, 5.0f, c::kCharred, 2);
+    troops::markWhole(root, 2.0f);
 }
 
 // ---- Explosives and pick-ups ----

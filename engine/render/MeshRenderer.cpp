@@ -57,17 +57,17 @@ const Transform* MeshRenderer::wholeRoot() const {
 
 namespace {
 
-void collectActive(GameObject& o, std::vector<MeshRenderer*>& out) {
+void collectActive(GameObject& o, std::uint32_t layers, std::vector<MeshRenderer*>& out) {
     if (!o.activeSelf()) return;  // hidden parts (a rival's unworn guns) are not in the standing whole
-    if (auto* mr = o.getComponent<MeshRenderer>()) out.push_back(mr);
-    for (std::size_t i = 0; i < o.childCount(); ++i) collectActive(*o.child(i), out);
+    if (auto* mr = o.getComponent<MeshRenderer>(); mr && ((layers >> o.layer()) & 1u) != 0) out.push_back(mr);
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectActive(*o.child(i), layers, out);
 }
 
 }  // namespace
 
-void MeshRenderer::setWholeBelow(GameObject& root, float margin) {
+void MeshRenderer::setWholeBelow(GameObject& root, float margin, std::uint32_t layers) {
     std::vector<MeshRenderer*> parts;
-    for (std::size_t i = 0; i < root.childCount(); ++i) collectActive(*root.child(i), parts);
+    for (std::size_t i = 0; i < root.childCount(); ++i) collectActive(*root.child(i), layers, parts);
     if (parts.empty() || !(margin >= 1.0f) || !std::isfinite(margin)) return;
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(-std::numeric_limits<float>::max());

@@ -58,7 +58,9 @@ public:
     // Marks every active mesh renderer below `root` (not its own) as a part of the whole `root`
     // (setWhole), with one sphere `margin` times as wide as the one holding the parts in the pose
     // they have now: wide enough for every pose the whole's clips take (a rival's bite, its fall).
-    static void setWholeBelow(GameObject& root, float margin);
+    // Only renderers on the layers set in `layers` count (a unit's map marker, high over it and
+    // drawn by the map cameras alone, stays out).
+    static void setWholeBelow(GameObject& root, float margin, std::uint32_t layers = 0xFFFFFFFFu);
     // Grows with every setWhole anywhere (the renderer's grid keeps copies of the marks).
     static std::uint64_t wholeMarksStamp() { return s_wholeMarksStamp; }
     int wholeLevelsUp() const { return m_wholeLevelsUp; }
