@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace content::troops {
 
@@ -80,6 +82,64 @@ void Sculpt::box(const std::string& name, const glm::vec3& position, const glm::
     add(name, engine::Mesh::box(), position, size, color, eulerDeg);
 }
 
+namespace {
+
+// Meshes baked by every Sculpt so far, by a hash of their contents: a mesh made again (the second
+// leg, the other rotors, the robots' armour in each colour: the colour is the material's) is the
+// first one, drawn with it in one draw call. Software GL pays for every draw call, far more than
+// for another instance of a mesh it already draws.
+struct BakedMeshes {
+    std::mutex lock;
+    std::unordered_map<std::uint64_t, std::vector<std::weak_ptr<const engine::Mesh>>> byHash;
+};
+
+BakedMeshes& bakedMeshes() {
+    static BakedMeshes baked;
+    return baked;
+}
+
+std::uint64_t mixBytes(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;  // FNV-1a
+    return h;
+}
+
+// The mesh and each stand-in along its chain hold the same triangles and switch at the same sizes.
+bool sameChain(const engine::Mesh* a, const engine::Mesh* b) {
+    for (; a && b; a = a->lowDetail().get(), b = b->lowDetail().get()) {
+        if (a->indices() != b->indices() || a->lowDetailPixels() != b->lowDetailPixels() ||
+            a->vertices().size() != b->vertices().size() ||
+            !std::equal(a->vertices().begin(), a->vertices().end(), b->vertices().begin(),
+                        [](const engine::MeshVertex& x, const engine::MeshVertex& y) {
+                            return x.position == y.position && x.normal == y.normal;
+                        })) {
+            return false;
+        }
+    }
+    return !a && !b;
+}
+
+std::shared_ptr<const engine::Mesh> shared(std::shared_ptr<const engine::Mesh> chain) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const engine::Mesh* m = chain.get(); m; m = m->lowDetail().get()) {
+        h = mixBytes(h, m->vertices().data(), m->vertices().size() * sizeof(engine::MeshVertex));
+        h = mixBytes(h, m->indices().data(), m->indices().size() * sizeof(std::uint32_t));
+        const float pixels = m->lowDetailPixels();
+        h = mixBytes(h, &pixels, sizeof pixels);
+    }
+    BakedMeshes& baked = bakedMeshes();
+    const std::lock_guard<std::mutex> guard(baked.lock);
+    auto& bucket = baked.byHash[h];
+    std::erase_if(bucket, [](const std::weak_ptr<const engine::Mesh>& w) { return w.expired(); });
+    for (const auto& w : bucket) {
+        if (auto earlier = w.lock(); earlier && sameChain(earlier.get(), chain.get())) return earlier;
+    }
+    bucket.push_back(chain);
+    return chain;
+}
+
+}  // namespace
+
 GameObject* Sculpt::finish() {
     GameObject* first = nullptr;
     for (Look& look : m_looks) {
@@ -95,7 +155,7 @@ GameObject* Sculpt::finish() {
         engine::Material m;
         m.color = look.color;
         m.emissive = look.emissive;
-        go->addComponent<engine::MeshRenderer>(std::move(chain), m);
+        go->addComponent<engine::MeshRenderer>(shared(std::move(chain)), m);
         if (!first) first = go;
     }
     m_looks.clear();

@@ -31,7 +31,9 @@ engine::GameObject* box(engine::GameObject& parent, const std::string& name, con
 // into its pivot's space and joins the other parts of the same colour, glow and opacity; finish()
 // makes one child per look (named after its first part, so "Paint..." names still repaint). A
 // few draws per unit instead of one per part: software GL pays for every draw. The round parts'
-// stand-ins for far views are baked the same way.
+// stand-ins for far views are baked the same way. A look baked to the same shape as an earlier
+// one (the other leg, another rotor, the same robot in another armour colour) reuses its mesh, so
+// they are all drawn in one draw call.
 class Sculpt {
 public:
     explicit Sculpt(engine::GameObject& pivot) : m_pivot(pivot) {}

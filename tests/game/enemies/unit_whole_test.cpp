@@ -1,5 +1,5 @@
 // What the drawing keeps of the city's units: each unit's drawn parts are one whole, which holds
-// every part in its fall.
+// every part in its fall, and pieces that are the same shape share one mesh whatever their colour.
 #include "content/Layers.h"
 #include "content/enemies/VehiclePrefabs.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +21,12 @@ const engine::GameObject* above(const engine::MeshRenderer& part, int levelsUp) 
     const engine::Transform* t = &part.transform();
     for (int i = 0; i < levelsUp && t; ++i) t = t->parent();
     return t ? &t->gameObject() : nullptr;
+}
+
+// The renderer of the object at `path` below `root`, or null.
+engine::MeshRenderer* rendererAt(engine::GameObject& root, const std::string& path) {
+    engine::Transform* t = root.transform().find(path);
+    return t ? t->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
 }
 
 }  // namespace
@@ -103,4 +109,39 @@ TEST_F(UnitWholeTest, EveryUnitsDrawnPartsAreOneWholeThatHoldsThemAsItFalls) {
         engine::GameObject::destroy(unit);
         frames(1);
     }
+}
+
+// The robots differ only in their armour's colour, which is the material's: every design draws
+// the same meshes, each in one draw call with the others. The soldier's two legs are one mesh, and
+// pieces of different shapes are not.
+TEST_F(UnitWholeTest, PiecesOfTheSameShapeShareOneMeshWhateverTheirColour) {
+    flow->Is_GameStarted = false;
+    engine::GameObject* a = copyOf("Robot_1", {-30.0f, 0.0f, 80.0f});
+    engine::GameObject* b = copyOf("Robot_4", {30.0f, 0.0f, 80.0f});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    std::vector<engine::MeshRenderer*> partsA;
+    std::vector<engine::MeshRenderer*> partsB;
+    drawnParts(*a, partsA);
+    drawnParts(*b, partsB);
+    ASSERT_EQ(partsA.size(), partsB.size());
+    int recoloured = 0;
+    for (std::size_t i = 0; i < partsA.size(); ++i) {
+        SCOPED_TRACE(partsA[i]->gameObject().name());
+        EXPECT_EQ(partsA[i]->mesh(), partsB[i]->mesh());
+        if (partsA[i]->material().color != partsB[i]->material().color) ++recoloured;
+    }
+    EXPECT_GT(recoloured, 0) << "the designs' armour colours differ";
+
+    engine::GameObject* soldier = copyOf(content::kSoldierPrefab, {0.0f, 0.0f, 60.0f});
+    ASSERT_NE(soldier, nullptr);
+    engine::MeshRenderer* left = rendererAt(*soldier, "Body/LegL/Trousers");
+    engine::MeshRenderer* right = rendererAt(*soldier, "Body/LegR/Trousers");
+    engine::MeshRenderer* jacket = rendererAt(*soldier, "Body/Torso/Jacket");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(jacket, nullptr);
+    EXPECT_EQ(left->mesh(), right->mesh());
+    EXPECT_NE(left->mesh(), jacket->mesh());
+    EXPECT_EQ(left->mesh()->lowDetail(), right->mesh()->lowDetail());
 }
