@@ -581,8 +581,13 @@ void buildCrane(GameObject& root) {
 // ---- Decorations (no colliders) ----
 
 void buildBush(GameObject& root) {
-    part(root, "PaintLeaf", Mesh::sphere(), {0.0f, 1.0f, 0.0f}, {3.4f, 2.4f, 3.4f}, c::kLeaf * 0.95f);
-    part(root, "PaintLeafLight", Mesh::sphere(), {0.9f, 1.3f, 0.5f}, {2.2f, 1.8f, 2.2f}, c::kLeafLight);
+    const GameObject* leaf =
+        part(root, "PaintLeaf", Mesh::sphere(), {0.0f, 1.0f, 0.0f}, {3.4f, 2.4f, 3.4f}, c::kLeaf * 0.95f);
+    const GameObject* light =
+        part(root, "PaintLeafLight", Mesh::sphere(), {0.9f, 1.3f, 0.5f}, {2.2f, 1.8f, 2.2f}, c::kLeafLight);
+    // Far away each clump is drawn without the triangles inside the other (a third of the light one).
+    city::mergedRound(root, "PaintFarLeaf", "Bush/FarLeaf", {leaf}, {light}, 1, c::kLeaf * 0.95f);
+    city::mergedRound(root, "PaintFarLeafLight", "Bush/FarLeafLight", {light}, {leaf}, 1, c::kLeafLight);
     part(root, "Flower", Mesh::sphere(), {-0.8f, 1.9f, -0.9f}, vec3(0.45f), {0.98f, 0.45f, 0.60f});
     part(root, "Flower", Mesh::sphere(), {0.6f, 2.1f, -0.6f}, vec3(0.4f), {1.0f, 0.9f, 0.3f});
 }
@@ -693,8 +698,14 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
             {"FarLeaf", {0.36f, 0.68f, 0.20f}},
             {"FarLeafLight", {0.60f, 0.82f, 0.30f}}}}}},
         {"Bush",
-         {{{{"Leaf", {0.27f, 0.59f, 0.21f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
-          {{{"Leaf", {0.22f, 0.50f, 0.28f}}, {"LeafLight", {0.40f, 0.68f, 0.35f}}}}}},
+         {{{{"Leaf", {0.27f, 0.59f, 0.21f}},
+            {"LeafLight", {0.45f, 0.76f, 0.28f}},
+            {"FarLeaf", {0.27f, 0.59f, 0.21f}},
+            {"FarLeafLight", {0.45f, 0.76f, 0.28f}}}},
+          {{{"Leaf", {0.22f, 0.50f, 0.28f}},
+            {"LeafLight", {0.40f, 0.68f, 0.35f}},
+            {"FarLeaf", {0.22f, 0.50f, 0.28f}},
+            {"FarLeafLight", {0.40f, 0.68f, 0.35f}}}}}},
         {"Building_Office",
          {{{{"Body", {0.78f, 0.80f, 0.84f}},
             {"Mullion", {0.70f, 0.72f, 0.76f}},
