@@ -1,5 +1,6 @@
 #include "content/city/CityParts.h"
 
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -164,7 +165,20 @@ std::shared_ptr<const engine::Mesh> mergedChain(std::vector<Placed> pieces, cons
         at[i] = now->lowDetailPixels() * radius / own;
         next = std::max(next, at[i]);
     }
-    if (next <= 0.0f) return mesh;
+    if (next <= 0.0f) {
+        // Every piece at its coarsest: the merged mesh goes where the largest of them would be too
+        // small to draw, so it shows no speck they would not.
+        float largest = 0.0f;
+        for (const Placed& piece : pieces) {
+            const glm::mat3 m(piece.pose);
+            largest = std::max(largest, piece.mesh->boundsRadius() *
+                                            std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])}));
+        }
+        if (largest > 0.0f && largest < radius) {
+            mesh->setLowDetail(engine::Mesh::create({}, {}), engine::DrawListBuilder::kMinPixels * radius / largest);
+        }
+        return mesh;
+    }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (at[i] >= next * 0.9999f) ++pieces[i].level;
     }

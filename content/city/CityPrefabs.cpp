@@ -599,13 +599,24 @@ void buildBench(GameObject& root) {
 }
 
 void buildFlowerbed(GameObject& root) {
-    part(root, "Edge", Mesh::box(), {0.0f, 0.3f, 0.0f}, {6.0f, 0.6f, 3.0f}, c::kStone);
-    part(root, "Soil", Mesh::box(), {0.0f, 0.5f, 0.0f}, {5.4f, 0.3f, 2.4f}, {0.40f, 0.27f, 0.17f});
+    GameObject* edge = part(root, "Edge", Mesh::box(), {0.0f, 0.3f, 0.0f}, {6.0f, 0.6f, 3.0f}, c::kStone);
+    GameObject* soil = part(root, "Soil", Mesh::box(), {0.0f, 0.5f, 0.0f}, {5.4f, 0.3f, 2.4f}, {0.40f, 0.27f, 0.17f});
     const std::array<vec3, 3> petals = {vec3(0.98f, 0.35f, 0.40f), vec3(1.0f, 0.85f, 0.25f), vec3(0.70f, 0.45f, 0.95f)};
+    std::array<std::vector<const GameObject*>, 3> flowers;  // by colour
     for (int i = 0; i < 6; ++i) {
-        part(root, "Flower", Mesh::sphere(),
-             {-2.2f + 0.88f * static_cast<float>(i), 0.85f, (i % 2 == 0 ? -0.5f : 0.5f)}, vec3(0.7f),
-             petals[static_cast<std::size_t>(i) % petals.size()]);
+        const std::size_t colour = static_cast<std::size_t>(i) % petals.size();
+        flowers[colour].push_back(part(root, "Flower", Mesh::sphere(),
+                                       {-2.2f + 0.88f * static_cast<float>(i), 0.85f, (i % 2 == 0 ? -0.5f : 0.5f)},
+                                       vec3(0.7f), petals[colour]));
+    }
+    // Far away the bed is its edge's sides and top, the soil's top (its sides stand 5 cm out of the
+    // edge) and one mesh of flowers per colour without their bottoms in the soil.
+    city::mergedPart(root, "FarEdge", "Flowerbed/FarEdge", {{edge, city::faces::kAll & ~city::faces::kNegY}},
+                     c::kStone);
+    city::mergedPart(root, "FarSoil", "Flowerbed/FarSoil", {{soil, city::faces::kPosY}}, {0.40f, 0.27f, 0.17f});
+    for (std::size_t k = 0; k < petals.size(); ++k) {
+        city::mergedRound(root, "FarFlowers", "Flowerbed/FarFlowers" + std::to_string(k), flowers[k], {soil, edge}, 1,
+                          petals[k]);
     }
 }
 

@@ -144,6 +144,7 @@ void DrawListBuilder::build(const DrawView& view, const RenderGrid& grid, const 
         // Small on screen: the cheaper stand-ins, as far down their chain as the size allows.
         const std::shared_ptr<const Mesh>* drawn = &mesh;
         while ((*drawn)->lowDetail() && pixelRadius < (*drawn)->lowDetailPixels()) drawn = &(*drawn)->lowDetail();
+        if ((*drawn)->indices().empty()) continue;  // a chain may end in nothing (too small to show)
         if (s_partTallies) tallyPart(*s_partTallies, view, *mr, **drawn, distance);
 
         const Material& mat = mr->m_material;

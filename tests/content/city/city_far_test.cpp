@@ -135,6 +135,7 @@ TEST_F(CityTest, FarStandInsLookLikeTheFullModelAndGiveWayToItNear) {
         {"OilTanker", {1.0f, 0.4f, 0.5f}, 0.04f},
         {"Wall", {0.4f, 0.4f, -1.0f}, 0.02f},
         {"Tree_Big", {0.5f, 0.5f, -1.0f}, 0.02f},
+        {"Flowerbed", {0.6f, 0.8f, -1.0f}, 0.04f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);

@@ -252,6 +252,8 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         {"StreetLight", {"Foot", "Pole", "Head"}, {}, {"FarPole"}},
         {"Vehicle", {"Headlight", "Hub", "Bumper", "Wheel"}, {"PaintBody", "Windows"}, {"FarWheels"}},
         {"Tree_Big", {"Trunk", "PaintLeaf", "PaintLeafLight"}, {}, {"FarWood", "PaintFarLeaf", "PaintFarLeafLight"}},
+        {"Bush", {"Flower", "PaintLeaf", "PaintLeafLight"}, {}, {"PaintFarLeaf", "PaintFarLeafLight"}},
+        {"Flowerbed", {"Edge", "Soil", "Flower"}, {}, {"FarEdge", "FarSoil", "FarFlowers"}},
         {"Home_Container", {}, {}},  // no rule: nothing is a detail
     };
     for (const Case& c : cases) {

@@ -207,6 +207,32 @@ TEST_F(RenderTest, ObjectsUnderTwoPixelsAreSkippedButLargeFarOnesAreDrawn) {
     }
 }
 
+// A merged stand-in's chain ends in an empty mesh where the parts it holds would be too small to
+// draw: from there on it is not drawn at all (nothing gathered, nothing counted).
+TEST_F(RenderTest, AStandInChainEndingInNothingGoesWhenSmallOnScreen) {
+    openWindow(320, 200);
+    std::shared_ptr<Mesh> chain = Mesh::create(Mesh::box()->vertices(), Mesh::box()->indices());
+    chain->setLowDetail(Mesh::create({}, {}), 20.0f);
+    // 173 pixels of radius per metre at one metre: the 2 m cube (radius 1.73 m) is 20 px at 15 m.
+    const struct {
+        float distance;
+        bool drawn;
+    } cases[] = {{10.0f, true}, {40.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Camera* cam = addCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        cam->setClipPlanes(0.1f, 200.0f);
+        addShape(chain, {0.0f, 0.0f, c.distance}, glm::vec3(2.0f), {1.0f, 1.0f, 0.0f});
+        const engine::PixelImage img = Renderer::get().capture();
+        EXPECT_EQ(Renderer::get().stats().meshInstances, c.drawn ? 1 : 0);
+        EXPECT_EQ(Renderer::get().stats().triangles, c.drawn ? 12 : 0);
+        EXPECT_EQ(colorNear(img.at(160, 100), {1.0f, 1.0f, 0.0f}, 1), c.drawn);
+        destroyAll();
+        GameObject::destroy(&cam->gameObject());
+        engine->runFrame(0.0f);
+    }
+}
+
 TEST_F(RenderTest, DetailsGoAndStandInsComeWhenTheirWholeIsSmallOnScreen) {
     openWindow(320, 200);
     struct Case {
