@@ -219,6 +219,7 @@ void BM_FrameFill(benchmark::State& state) {
 BENCHMARK(BM_FrameFill)
     ->ArgNames({"layers2D", "textured", "scalePercent"})
     ->Args({0, 0, 100})
+    ->Args({0, 0, 75})
     ->Args({0, 0, 50})
     ->Args({2, 0, 100})
     ->Args({2, 1, 100})

@@ -293,6 +293,13 @@ constexpr float kKeptTurnDegrees = 2.0f;
 // well under half that, so there the two passes always win.
 constexpr float kComposeAboveShare = 0.7f;
 
+// Window pixels along each edge that a filtered stretch draws on their own. The filter reaches
+// past the picture's edge for the outermost pixels (up to ~7 at a quarter scale), and software GL
+// then fetches every pixel of each 64-pixel tile that holds one of them through a clamping path
+// several times slower than its row-stretch path; drawn apart, the inner part keeps to the row
+// path and only the thin edges pay for the clamp.
+constexpr int kStretchEdge = 8;
+
 // Side of the cells, in drawable pixels, in which the 2D picture's cover is worked out: small
 // enough that a HUD's round buttons and lines of text leave most of the window out, large enough
 // that the rectangles stay few.
@@ -577,6 +584,9 @@ struct GlBackend::Impl {
     void probeWindowOrder();
     bool windowShows(const glm::u8vec4& colour) const;
     void stretchInto(const CopyProgram& copy, const Target& picture, GLint filter, const glm::ivec2& window);
+    // The viewport-covering quad of a stretch into `window`; filtered, its inner part and its
+    // edges in separate scissored draws (see kStretchEdge). Leaves the scissor test off.
+    static void drawStretchQuad(const glm::ivec2& window, bool filtered);
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
@@ -755,7 +765,30 @@ void GlBackend::Impl::stretchInto(const CopyProgram& copy, const Target& picture
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(vao2D);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    drawStretchQuad(window, filter != GL_NEAREST);
+}
+
+void GlBackend::Impl::drawStretchQuad(const glm::ivec2& window, bool filtered) {
+    const int e = kStretchEdge;
+    if (!filtered || window.x <= 4 * e || window.y <= 4 * e) {
+        glDisable(GL_SCISSOR_TEST);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        return;
+    }
+    // The same quad each time, so every pixel gets the same texture coordinate as in one draw.
+    // The inner part ends on a multiple of 4 pixels: the row path fetches in groups of four.
+    const int right = (window.x - e) / 4 * 4;
+    const int top = window.y - e;
+    const std::array<glm::ivec4, 5> parts = {glm::ivec4(e, e, right - e, top - e),  // x, y, w, h
+                                             glm::ivec4(0, 0, window.x, e),
+                                             glm::ivec4(0, top, window.x, window.y - top), glm::ivec4(0, e, e, top - e),
+                                             glm::ivec4(right, e, window.x - right, top - e)};
+    glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& r : parts) {
+        glScissor(r.x, r.y, r.z, r.w);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlBackend::Impl::windowShows(const glm::u8vec4& colour) const {
@@ -1286,7 +1319,11 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(m->vao2D);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (onePass) {
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    } else {
+        Impl::drawStretchQuad(drawable, m->smoothUpscale);
+    }
     ++stats.drawCalls;
     if (layerReady && !onePass && m->coverVertices > 0) {
         // The 2D picture is premultiplied: its colour plus the view's times one minus its alpha.

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderConsole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -117,13 +118,47 @@ TEST_F(RenderTest, RenderScaleOneMatchesTheDirectPictureAndAReducedOneFillsTheWi
 // at other scales) and the 2D picture's blend keep every colour's channels where they belong.
 TEST_F(RenderTest, EveryStretchOfTheReducedPictureKeepsItsColours) {
     openWindow(400, 240);
-    const Camera* game = buildView();
+    Camera* game = buildView();
     Renderer& renderer = Renderer::get();
+    renderer.setRenderScale(1.0f);
+    const engine::PixelImage direct = renderer.capture();
     for (const float scale : {0.5f, 0.75f, 0.6f}) {
         SCOPED_TRACE(::testing::Message() << "render scale " << scale);
+        // The window first shows another colour, so that a part the stretch leaves out shows.
+        game->setBackgroundColor({1.0f, 0.0f, 1.0f, 1.0f});
+        renderer.capture();
+        game->setBackgroundColor(glm::vec4(kSky, 1.0f));
         renderer.setRenderScale(scale);
         queuePanel();
         const engine::PixelImage img = renderer.capture();
+        // A filtered stretch draws the window's edges apart from its inner part: along the outer
+        // rows and columns and those either side of where the parts meet, the sky is sky
+        // wherever the full-size picture shows sky (no strip left out, none with swapped colours).
+        std::vector<glm::ivec2> line;
+        for (const int x : {0, 1, 7, 8, 9, 391, 392, 399}) {
+            for (int y = 0; y < img.height; ++y) line.emplace_back(x, y);
+        }
+        for (const int y : {0, 7, 8, 231, 232, 239}) {
+            for (int x = 0; x < img.width; ++x) line.emplace_back(x, y);
+        }
+        int wrong = 0;
+        glm::ivec2 firstWrong(-1);
+        for (const glm::ivec2& p : line) {
+            if (!colorNear(direct.at(p.x, p.y), kSky, 2) || (p.x >= 259 && p.x <= 361 && p.y >= 149 && p.y <= 211)) {
+                continue;  // not sky at full size, or the panel and its filtered rim
+            }
+            // Pixels next to another colour take some of it through the filter.
+            bool nearEdge = false;
+            for (int dy = -2; dy <= 2 && !nearEdge; ++dy) {
+                for (int dx = -2; dx <= 2 && !nearEdge; ++dx) {
+                    const int x = std::clamp(p.x + dx, 0, img.width - 1);
+                    const int y = std::clamp(p.y + dy, 0, img.height - 1);
+                    nearEdge = !colorNear(direct.at(x, y), kSky, 2);
+                }
+            }
+            if (!nearEdge && !colorNear(img.at(p.x, p.y), kSky, 2) && wrong++ == 0) firstWrong = p;
+        }
+        EXPECT_EQ(wrong, 0) << "first at " << firstWrong.x << "," << firstWrong.y;
         EXPECT_TRUE(colorNear(img.at(399, 239), kSky, 2));
         EXPECT_TRUE(colorNear(img.at(0, 0), kMapGround, 2));
         EXPECT_TRUE(colorNear(img.at(310, 180), glm::vec3(kUiColor), 1));
