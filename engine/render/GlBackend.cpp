@@ -30,7 +30,9 @@ namespace {
 // Lighting runs per vertex (faces are flat, so this equals per-pixel lighting on boxes). Fog goes
 // by depth along the camera's view, which is linear across a triangle: its unclamped value is
 // worked out per vertex and only clamped per fragment, exact on the largest faces (the ground)
-// without a distance per fragment. Few varyings keep software GL's triangle set-up cheap.
+// without a distance per fragment. Few varyings keep software GL's triangle set-up cheap: opaque
+// surfaces (compiled with OPAQUE defined) have no use for their alpha, so the fog's share rides
+// in its place and each triangle carries one interpolated vector instead of two.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,8 +49,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform vec3 uFog;
-out vec4 vColor;
+out vec4 vColor;  // OPAQUE: its alpha holds the fog's share instead (vFog)
+#ifndef OPAQUE
 out float vFog;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -63,23 +67,37 @@ void main() {
         float sky = 0.5 + 0.5 * n.y;
         c = c * (uAmbient * mix(0.55, 1.0, sky) + uLightColor * diffuse);
     }
-    vColor = vec4(c + aEmissive.rgb, aColor.a);
     // The share of the surface's own colour: 1 up to the fog's start, 0 from its end (unclamped).
     float depth = dot(world.xyz - uCameraPos, uCameraForward);
-    vFog = fogged ? (uFog.y - depth) / max(uFog.y - uFog.x, 0.0001) : 1.0;
+    float fog = fogged ? (uFog.y - depth) / max(uFog.y - uFog.x, 0.0001) : 1.0;
+#ifdef OPAQUE
+    vColor = vec4(c + aEmissive.rgb, fog);
+#else
+    vColor = vec4(c + aEmissive.rgb, aColor.a);
+    vFog = fog;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec4 vColor;
-in float vFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
+in vec4 vColor;
+#ifdef OPAQUE
+void main() {
+    oColor = vec4(mix(uFogColor, vColor.rgb, clamp(vColor.a, 0.0, 1.0)), 1.0);
+}
+#else
+in float vFog;
 void main() {
     oColor = vec4(mix(uFogColor, vColor.rgb, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
+#endif
 )";
+
+// A shader body compiled with OPAQUE defined (for kLitVertex and kLitFragment).
+std::string opaqueOf(const char* body) { return std::string("#define OPAQUE 1\n") + body; }
 
 const char* const kBillboardVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -447,7 +465,8 @@ struct GlBackend::Impl {
         glm::ivec2 size{0};  // of the GL texture's storage
     };
 
-    GLuint litProgram = 0;
+    GLuint litProgram = 0;        // transparent surfaces
+    GLuint litOpaqueProgram = 0;  // opaque surfaces and the ground (OPAQUE)
     GLuint billboardProgram = 0;
     GLuint program2D = 0;
     GLuint billboardVao = 0;
@@ -538,7 +557,7 @@ struct GlBackend::Impl {
     struct LitUniforms {
         GLint viewProj = -1, cameraPos = -1, cameraForward = -1, lightDir = -1, lightColor = -1, ambient = -1,
               fogColor = -1, fog = -1;
-    } lit;
+    } lit, litOpaque;
     struct BillboardUniforms {
         GLint viewProj = -1, cameraPos = -1, soft = -1, additive = -1, fogColor = -1, fog = -1;
     } bb;
@@ -590,6 +609,8 @@ struct GlBackend::Impl {
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
     void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
+    // Makes `program` current with the camera's view and the scene's light and fog.
+    void useLit(GLuint program, const LitUniforms& u, const CameraView& view, const RenderSettings& settings);
     GLuint textureFor(TextureId id, Texture2D& tex, RenderStats& stats);
     void purgeExpiredMeshes();
 };
@@ -625,6 +646,7 @@ GlBackend::~GlBackend() {
     if (m->vao2D) glDeleteVertexArrays(1, &m->vao2D);
     if (m->vbo2D) glDeleteBuffers(1, &m->vbo2D);
     if (m->litProgram) glDeleteProgram(m->litProgram);
+    if (m->litOpaqueProgram) glDeleteProgram(m->litOpaqueProgram);
     if (m->billboardProgram) glDeleteProgram(m->billboardProgram);
     if (m->program2D) glDeleteProgram(m->program2D);
 }
@@ -632,13 +654,14 @@ GlBackend::~GlBackend() {
 bool GlBackend::init() {
     m->nativeOrder = epoxy_is_desktop_gl();
     m->litProgram = linkProgram(kLitVertex, kLitFragment);
+    m->litOpaqueProgram = linkProgram(opaqueOf(kLitVertex).c_str(), opaqueOf(kLitFragment).c_str());
     m->billboardProgram = linkProgram(kBillboardVertex, kBillboardFragment);
     m->program2D = linkProgram(k2DVertex, k2DFragment);
     m->opaqueCopyProgram = linkProgram(kComposeVertex, kOpaqueCopyFragment);
     m->layerCopyProgram = linkProgram(k2DVertex, kLayerCopyFragment);
     m->composeProgram = linkProgram(kComposeVertex, kComposeFragment);
-    if (!m->litProgram || !m->billboardProgram || !m->program2D || !m->opaqueCopyProgram || !m->layerCopyProgram ||
-        !m->composeProgram) {
+    if (!m->litProgram || !m->litOpaqueProgram || !m->billboardProgram || !m->program2D || !m->opaqueCopyProgram ||
+        !m->layerCopyProgram || !m->composeProgram) {
         return false;
     }
     const GLuint folded2D = linkProgram(k2DVertex, underDims(k2DFragment).c_str());
@@ -682,15 +705,20 @@ bool GlBackend::init() {
     f.window[0] = f.window[1] = f.stretch;
     f.ready = folded2D && foldedStretch && foldedCompose && (!m->nativeOrder || foldedStretchSwapped);
 
-    auto& l = m->lit;
-    l.viewProj = glGetUniformLocation(m->litProgram, "uViewProj");
-    l.cameraPos = glGetUniformLocation(m->litProgram, "uCameraPos");
-    l.cameraForward = glGetUniformLocation(m->litProgram, "uCameraForward");
-    l.lightDir = glGetUniformLocation(m->litProgram, "uLightDir");
-    l.lightColor = glGetUniformLocation(m->litProgram, "uLightColor");
-    l.ambient = glGetUniformLocation(m->litProgram, "uAmbient");
-    l.fogColor = glGetUniformLocation(m->litProgram, "uFogColor");
-    l.fog = glGetUniformLocation(m->litProgram, "uFog");
+    const auto litOf = [](GLuint program) {
+        Impl::LitUniforms l;
+        l.viewProj = glGetUniformLocation(program, "uViewProj");
+        l.cameraPos = glGetUniformLocation(program, "uCameraPos");
+        l.cameraForward = glGetUniformLocation(program, "uCameraForward");
+        l.lightDir = glGetUniformLocation(program, "uLightDir");
+        l.lightColor = glGetUniformLocation(program, "uLightColor");
+        l.ambient = glGetUniformLocation(program, "uAmbient");
+        l.fogColor = glGetUniformLocation(program, "uFogColor");
+        l.fog = glGetUniformLocation(program, "uFog");
+        return l;
+    };
+    m->lit = litOf(m->litProgram);
+    m->litOpaque = litOf(m->litOpaqueProgram);
     auto& b = m->bb;
     b.viewProj = glGetUniformLocation(m->billboardProgram, "uViewProj");
     b.cameraPos = glGetUniformLocation(m->billboardProgram, "uCameraPos");
@@ -999,6 +1027,21 @@ void GlBackend::Impl::drawRuns(const std::vector<DrawRun>& runs, RenderStats& st
             done += count;
         }
     }
+}
+
+void GlBackend::Impl::useLit(GLuint program, const LitUniforms& u, const CameraView& view,
+                             const RenderSettings& settings) {
+    Light* light = Light::main();
+    const glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    const glm::vec3 lightColor = light ? light->color() * light->intensity() : glm::vec3(0.0f);
+    glUseProgram(program);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
+    glUniform3f(u.cameraForward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(u.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(u.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
+    setFogUniforms(u.fogColor, u.fog, settings);
 }
 
 void GlBackend::Impl::setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s) {
@@ -1489,24 +1532,15 @@ void GlBackend::Impl::drawMeshes(const Camera& camera, Renderer& renderer, const
                      drawList.instances.data(), GL_STREAM_DRAW);
     }
 
-    Light* light = Light::main();
-    const glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
-    const glm::vec3 lightColor = light ? light->color() * light->intensity() : glm::vec3(0.0f);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind front faces clockwise as seen in this left-handed view
     glDisable(GL_BLEND);
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
-    glUniform3f(lit.cameraPos, view.position.x, view.position.y, view.position.z);
-    glUniform3f(lit.cameraForward, view.forward.x, view.forward.y, view.forward.z);
-    glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(lit.ambient, settings.ambientColor.x, settings.ambientColor.y, settings.ambientColor.z);
-    setFogUniforms(lit.fogColor, lit.fog, settings);
+    // The transparent program is made ready now too: drawTransparent follows with the same view.
+    if (!drawList.transparent.empty()) useLit(litProgram, lit, view, settings);
+    useLit(litOpaqueProgram, litOpaque, view, settings);
     drawRuns(drawList.opaque, stats);
     // The ground last, highest layer first: at equal depth the layer drawn first (the higher) stays.
     glDepthFunc(GL_LESS);
@@ -1564,8 +1598,8 @@ void GlBackend::Impl::drawLines(const Camera& camera, Renderer& renderer, const 
 }
 
 void GlBackend::Impl::drawTransparent(RenderStats& stats) {
-    // Far to near (the draw list's order), without writing depth; the lit program's uniforms are
-    // still those drawMeshes set.
+    // Far to near (the draw list's order), without writing depth; the transparent program's
+    // uniforms are those drawMeshes set.
     if (drawList.transparent.empty()) return;
     glUseProgram(litProgram);
     glEnable(GL_CULL_FACE);

@@ -134,6 +134,32 @@ TEST_F(RenderTest, FogFollowsEachPixelAcrossOneLargeFaceAndSparesWhatItLeavesAlo
     EXPECT_TRUE(colorNear(pixelAt(img, *cam, {6.0f, 20.0f, 148.0f}), {1.0f, 0.0f, 0.0f}, 1)) << "no fog on it";
 }
 
+TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehindThemAndTakeTheFogAsOpaqueOnesDo) {
+    // Opaque and transparent surfaces are drawn by programs of their own; both must keep the
+    // colour, the alpha and the fog.
+    openWindow(320, 200);
+    Camera* cam = addCamera();
+    engine::RenderSettings& settings = Renderer::get().settings();
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.9f, 0.9f};
+    settings.fogStart = 5.0f;
+    settings.fogEnd = 45.0f;
+    const glm::vec3 red(1.0f, 0.0f, 0.0f);
+    const glm::vec3 blue(0.0f, 0.0f, 1.0f);
+    addBox({0.0f, 0.0f, 26.0f}, glm::vec4(red, 1.0f), 10.0f);   // its face 21 m ahead
+    addBox({-1.5f, 0.0f, 14.0f}, glm::vec4(blue, 0.5f), 2.0f);  // 13 m ahead, over the red
+    addBox({1.5f, 0.0f, 14.0f}, glm::vec4(blue, 1.0f), 2.0f);   // the same, opaque
+    const engine::PixelImage img = Renderer::get().capture();
+    const auto fogged = [&](const glm::vec3& c, float ahead) {
+        return glm::mix(settings.fogColor, c, (settings.fogEnd - ahead) / (settings.fogEnd - settings.fogStart));
+    };
+    const glm::vec3 behind = fogged(red, 21.0f);
+    EXPECT_TRUE(colorNear(pixelAt(img, *cam, {0.0f, 3.0f, 21.0f}), behind, 3)) << "the opaque face, fogged";
+    EXPECT_TRUE(colorNear(pixelAt(img, *cam, {1.5f, 0.0f, 13.0f}), fogged(blue, 13.0f), 3)) << "opaque, fogged";
+    EXPECT_TRUE(colorNear(pixelAt(img, *cam, {-1.5f, 0.0f, 13.0f}), glm::mix(behind, fogged(blue, 13.0f), 0.5f), 3))
+        << "half of the fogged blue over the fogged red";
+}
+
 TEST_F(RenderTest, VisibilityFollowsMaskLayerDistanceAndActiveState) {
     openWindow();
     struct Case {
