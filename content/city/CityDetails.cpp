@@ -52,6 +52,8 @@ const std::map<std::string, std::vector<DetailRule>>& rules() {
            {"Trunk", "Branch", "PaintLeaf", "PaintLeafLight"},
            {"FarWood", "PaintFarLeaf", "PaintFarLeafLight"}}}},
         {"Bench", {{4.0f, {"Leg"}}}},
+        {"Home_Container", {{48.0f, {"PaintRib", "Rim", "DoorBar"}, {"PaintFarRib", "FarRims", "FarDoorBars"}}}},
+        {"wood", {{24.0f, {"Band"}, {"FarBands"}}}},
         {"Flowerbed", {{24.0f, {"Edge", "Soil", "Flower"}, {"FarEdge", "FarSoil", "FarFlowers"}}}},
         {"Bush", {{5.0f, {"Flower"}}, {12.0f, {"PaintLeaf", "PaintLeafLight"}, {"PaintFarLeaf", "PaintFarLeafLight"}}}},
     };

@@ -177,16 +177,28 @@ void buildContainer(GameObject& root) {
     root.addComponent<engine::BoxCollider>(vec3(12.0f, 5.0f, 5.0f), vec3(0.0f, 2.5f, 0.0f));
     const vec3 body(0.85f, 0.35f, 0.20f);
     part(root, "PaintBody", Mesh::box(), {0.0f, 2.5f, 0.0f}, {12.0f, 5.0f, 5.0f}, body);
+    // Far away the ribs, the rims and the door bars are one mesh each, without the faces inside the
+    // body or on the ground and the bars' 15 cm ends.
+    std::vector<city::MergedPiece> ribs;
     for (int i = 0; i < 9; ++i) {
         const float x = -5.2f + 1.3f * static_cast<float>(i);
-        part(root, "PaintRib", Mesh::box(), {x, 2.5f, 0.0f}, {0.35f, 4.6f, 5.2f}, body * 0.82f);
+        ribs.push_back({part(root, "PaintRib", Mesh::box(), {x, 2.5f, 0.0f}, {0.35f, 4.6f, 5.2f}, body * 0.82f),
+                        city::faces::kX | city::faces::kZ});
     }
-    part(root, "Rim", Mesh::box(), {0.0f, 4.95f, 0.0f}, {12.1f, 0.2f, 5.1f}, body * 0.6f);
-    part(root, "Rim", Mesh::box(), {0.0f, 0.1f, 0.0f}, {12.1f, 0.2f, 5.1f}, body * 0.6f);
+    const unsigned exposed = city::faces::kAll & ~city::faces::kNegY;
+    std::vector<city::MergedPiece> rims = {
+        {part(root, "Rim", Mesh::box(), {0.0f, 4.95f, 0.0f}, {12.1f, 0.2f, 5.1f}, body * 0.6f), exposed},
+        {part(root, "Rim", Mesh::box(), {0.0f, 0.1f, 0.0f}, {12.1f, 0.2f, 5.1f}, body * 0.6f), exposed}};
+    std::vector<city::MergedPiece> bars;
     for (float z : {-1.25f, 1.25f}) {
-        part(root, "DoorBar", Mesh::box(), {6.05f, 2.5f, z * 0.55f}, {0.15f, 4.6f, 0.15f}, c::kMetal);
-        part(root, "DoorBar", Mesh::box(), {6.05f, 2.5f, z * 1.6f}, {0.15f, 4.6f, 0.15f}, c::kMetal);
+        for (float zz : {z * 0.55f, z * 1.6f}) {
+            bars.push_back({part(root, "DoorBar", Mesh::box(), {6.05f, 2.5f, zz}, {0.15f, 4.6f, 0.15f}, c::kMetal),
+                            city::faces::kX | city::faces::kZ});
+        }
     }
+    city::mergedPart(root, "PaintFarRib", "Home_Container/FarRibs", ribs, body * 0.82f);
+    city::mergedPart(root, "FarRims", "Home_Container/FarRims", rims, body * 0.6f);
+    city::mergedPart(root, "FarDoorBars", "Home_Container/FarDoorBars", bars, c::kMetal);
     part(root, "DoorSeam", Mesh::box(), {6.03f, 2.5f, 0.0f}, {0.1f, 4.8f, 0.08f}, body * 0.5f);
 }
 
@@ -230,10 +242,18 @@ void buildWoodenBox(GameObject& root) {
     prepareRoot(root, "wood", layers::kProps);
     root.addComponent<engine::BoxCollider>(vec3(3.5f), vec3(0.0f, 1.75f, 0.0f));
     part(root, "Body", Mesh::box(), {0.0f, 1.75f, 0.0f}, vec3(3.5f), c::kWood);
-    for (float y : {0.2f, 1.75f, 3.3f})
-        part(root, "Band", Mesh::box(), {0.0f, y, 0.0f}, {3.62f, 0.35f, 3.62f}, c::kWoodDark);
-    part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {0.4f, 3.62f, 3.62f}, c::kWoodDark);
-    part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {3.62f, 3.62f, 0.4f}, c::kWoodDark);
+    // Far away the bands are one mesh of their sides and the crossing bands' tops: the rest lies
+    // inside the body, on the ground or is a 6 cm rim.
+    std::vector<city::MergedPiece> bands;
+    for (float y : {0.2f, 1.75f, 3.3f}) {
+        bands.push_back({part(root, "Band", Mesh::box(), {0.0f, y, 0.0f}, {3.62f, 0.35f, 3.62f}, c::kWoodDark),
+                         city::faces::kX | city::faces::kZ});
+    }
+    bands.push_back({part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {0.4f, 3.62f, 3.62f}, c::kWoodDark),
+                     city::faces::kZ | city::faces::kPosY});
+    bands.push_back({part(root, "Band", Mesh::box(), {0.0f, 1.75f, 0.0f}, {3.62f, 3.62f, 0.4f}, c::kWoodDark),
+                     city::faces::kX | city::faces::kPosY});
+    city::mergedPart(root, "FarBands", "wood/FarBands", bands, c::kWoodDark);
 }
 
 // A 10 m street lamp; its arm reaches over the road along +z.
@@ -663,12 +683,12 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Walls", {0.85f, 0.94f, 0.75f}}, {"Roof", {0.30f, 0.50f, 0.30f}}}},
           {{{"Walls", {1.00f, 0.95f, 0.60f}}, {"Roof", {0.70f, 0.22f, 0.30f}}}}}},
         {"Home_Container",
-         {{{{"Body", {0.85f, 0.35f, 0.20f}}, {"Rib", {0.70f, 0.29f, 0.16f}}}},
-          {{{"Body", {0.20f, 0.45f, 0.75f}}, {"Rib", {0.16f, 0.37f, 0.62f}}}},
-          {{{"Body", {0.25f, 0.62f, 0.35f}}, {"Rib", {0.20f, 0.51f, 0.29f}}}},
-          {{{"Body", {0.95f, 0.75f, 0.20f}}, {"Rib", {0.78f, 0.62f, 0.16f}}}},
-          {{{"Body", {0.60f, 0.60f, 0.64f}}, {"Rib", {0.49f, 0.49f, 0.52f}}}},
-          {{{"Body", {0.55f, 0.25f, 0.55f}}, {"Rib", {0.45f, 0.20f, 0.45f}}}}}},
+         {{{{"Body", {0.85f, 0.35f, 0.20f}}, {"Rib", {0.70f, 0.29f, 0.16f}}, {"FarRib", {0.70f, 0.29f, 0.16f}}}},
+          {{{"Body", {0.20f, 0.45f, 0.75f}}, {"Rib", {0.16f, 0.37f, 0.62f}}, {"FarRib", {0.16f, 0.37f, 0.62f}}}},
+          {{{"Body", {0.25f, 0.62f, 0.35f}}, {"Rib", {0.20f, 0.51f, 0.29f}}, {"FarRib", {0.20f, 0.51f, 0.29f}}}},
+          {{{"Body", {0.95f, 0.75f, 0.20f}}, {"Rib", {0.78f, 0.62f, 0.16f}}, {"FarRib", {0.78f, 0.62f, 0.16f}}}},
+          {{{"Body", {0.60f, 0.60f, 0.64f}}, {"Rib", {0.49f, 0.49f, 0.52f}}, {"FarRib", {0.49f, 0.49f, 0.52f}}}},
+          {{{"Body", {0.55f, 0.25f, 0.55f}}, {"Rib", {0.45f, 0.20f, 0.45f}}, {"FarRib", {0.45f, 0.20f, 0.45f}}}}}},
         {"Vehicle",
          {{{{"Body", {0.90f, 0.22f, 0.20f}}}},
           {{{"Body", {0.20f, 0.50f, 0.90f}}}},

@@ -136,6 +136,8 @@ TEST_F(CityTest, FarStandInsLookLikeTheFullModelAndGiveWayToItNear) {
         {"Wall", {0.4f, 0.4f, -1.0f}, 0.02f},
         {"Tree_Big", {0.5f, 0.5f, -1.0f}, 0.02f},
         {"Flowerbed", {0.6f, 0.8f, -1.0f}, 0.04f},
+        {"Home_Container", {1.0f, 0.5f, -0.7f}, 0.02f},
+        {"wood", {0.8f, 0.6f, -1.0f}, 0.03f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);

@@ -254,7 +254,8 @@ TEST_F(CityTest, FarPrefabsShedTheirDetailsTogetherAndKeepTheirShape) {
         {"Tree_Big", {"Trunk", "PaintLeaf", "PaintLeafLight"}, {}, {"FarWood", "PaintFarLeaf", "PaintFarLeafLight"}},
         {"Bush", {"Flower", "PaintLeaf", "PaintLeafLight"}, {}, {"PaintFarLeaf", "PaintFarLeafLight"}},
         {"Flowerbed", {"Edge", "Soil", "Flower"}, {}, {"FarEdge", "FarSoil", "FarFlowers"}},
-        {"Home_Container", {}, {}},  // no rule: nothing is a detail
+        {"Home_Container", {"PaintRib", "Rim", "DoorBar"}, {"PaintBody"}, {"PaintFarRib", "FarRims", "FarDoorBars"}},
+        {"Building_Warehouse", {}, {}},  // no rule: nothing is a detail
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);
