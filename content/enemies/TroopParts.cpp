@@ -59,22 +59,43 @@ void Sculpt::add(const std::string& name, std::shared_ptr<const engine::Mesh> me
     }
     const glm::mat3 rotation = glm::mat3_cast(engine::Transform::fromEuler(eulerDeg));
     const glm::mat3 toPivot = rotation * glm::mat3(glm::scale(glm::mat4(1.0f), scale));
-    const glm::mat3 normals = glm::transpose(glm::inverse(toPivot));
+    const auto bake = [&](const engine::Mesh& from, const glm::mat3& shape, const glm::vec3& offset,
+                          std::vector<engine::MeshVertex>& v, std::vector<std::uint32_t>& i) {
+        const glm::mat3 place = toPivot * shape;
+        const glm::mat3 turn = glm::transpose(glm::inverse(place));
+        const auto base = static_cast<std::uint32_t>(v.size());
+        for (const engine::MeshVertex& mv : from.vertices()) {
+            v.push_back({position + toPivot * offset + place * mv.position, glm::normalize(turn * mv.normal)});
+        }
+        for (std::uint32_t index : from.indices()) i.push_back(base + index);
+    };
     const engine::Mesh* level = mesh.get();
-    for (int k = 0; k < kLevels; ++k) {
+    for (int k = 0; k < kSpeck; ++k) {
         if (k > 0 && level->lowDetail()) {
             look->pixels[k] = std::max(look->pixels[k], level->lowDetailPixels());
             look->standIn[k] = true;
             level = level->lowDetail().get();
         }
-        auto& v = look->vertices[k];
-        auto& i = look->indices[k];
-        const auto base = static_cast<std::uint32_t>(v.size());
-        for (const engine::MeshVertex& mv : level->vertices()) {
-            v.push_back({position + toPivot * mv.position, glm::normalize(normals * mv.normal)});
-        }
-        for (std::uint32_t index : level->indices()) i.push_back(base + index);
+        bake(*level, glm::mat3(1.0f), glm::vec3(0.0f), look->vertices[k], look->indices[k]);
     }
+    // The speck: a sphere or a cylinder becomes a box whose round sides are sqrt(pi)/2 of the
+    // diameter, a square of a circle's area: at a few pixels it covers what the round part did.
+    Speck speck;
+    const glm::vec3 s = glm::abs(scale);
+    speck.radius = mesh->boundsRadius() * std::max({s.x, s.y, s.z});
+    constexpr float kRoundSide = 0.886227f;
+    const bool sphere = mesh == engine::Mesh::sphere();
+    if (sphere || mesh == engine::Mesh::cylinder()) {
+        glm::vec3 size = 2.0f * mesh->boundsHalfSize();
+        size.x *= kRoundSide;
+        size.z *= kRoundSide;
+        if (sphere) size.y *= kRoundSide;
+        bake(*engine::Mesh::box(), glm::mat3(glm::scale(glm::mat4(1.0f), size)), mesh->boundsCenter(), speck.vertices,
+             speck.indices);
+    } else {
+        bake(*level, glm::mat3(1.0f), glm::vec3(0.0f), speck.vertices, speck.indices);
+    }
+    look->specks.push_back(std::move(speck));
 }
 
 void Sculpt::box(const std::string& name, const glm::vec3& position, const glm::vec3& size, const glm::vec3& color,
@@ -143,13 +164,35 @@ std::shared_ptr<const engine::Mesh> shared(std::shared_ptr<const engine::Mesh> c
 GameObject* Sculpt::finish() {
     GameObject* first = nullptr;
     for (Look& look : m_looks) {
+        // The specks, but for the parts too small to tell at that size; only when they are cheaper.
+        const auto& whole = look.vertices[0];
+        glm::vec3 lo = whole.empty() ? glm::vec3(0.0f) : whole.front().position;
+        glm::vec3 hi = lo;
+        for (const engine::MeshVertex& v : whole) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        float radius = 0.0f;
+        for (const engine::MeshVertex& v : whole)
+            radius = std::max(radius, glm::distance(v.position, 0.5f * (lo + hi)));
+        auto& specks = look.vertices[kSpeck];
+        auto& speckIndices = look.indices[kSpeck];
+        for (const Speck& speck : look.specks) {
+            if (speck.radius * 6.0f < radius) continue;
+            const auto base = static_cast<std::uint32_t>(specks.size());
+            specks.insert(specks.end(), speck.vertices.begin(), speck.vertices.end());
+            for (std::uint32_t i : speck.indices) speckIndices.push_back(base + i);
+        }
+        look.standIn[kSpeck] = !speckIndices.empty() && speckIndices.size() < look.indices[kSpeck - 1].size();
         // The stand-ins chain from the nearest view down: a level only when some part had one.
         std::shared_ptr<engine::Mesh> chain;
+        float chainPixels = 0.0f;  // the radius on screen below which the chain so far is drawn
         for (int k = kLevels - 1; k >= 0; --k) {
             if (!look.standIn[k]) continue;
             auto mesh = engine::Mesh::create(std::move(look.vertices[k]), std::move(look.indices[k]));
-            if (chain) mesh->setLowDetail(chain, look.pixels[k + 1 < kLevels ? k + 1 : k]);
+            if (chain) mesh->setLowDetail(chain, chainPixels);
             chain = std::move(mesh);
+            chainPixels = look.pixels[k];
         }
         GameObject* go = pivot(m_pivot, look.name);
         engine::Material m;

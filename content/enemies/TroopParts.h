@@ -48,16 +48,29 @@ public:
     // Makes the children (once; later parts start new ones) and returns the first, or null.
     engine::GameObject* finish();
 
+    // The look's radius on screen, in pixels, below which it is drawn as its specks: each round
+    // part a box covering as many pixels, the parts under a sixth of the look's radius left out.
+    static constexpr float kSpeckPixels = 3.0f;
+
 private:
-    static constexpr int kLevels = 3;  // the part itself and two stand-ins
+    // The part itself, two stand-ins (the round parts' far and tiny versions) and the specks.
+    static constexpr int kLevels = 4;
+    static constexpr int kSpeck = kLevels - 1;
+    // One part as the specks draw it, kept until finish() knows the look's size.
+    struct Speck {
+        std::vector<engine::MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        float radius = 0.0f;  // of the part's sphere, in the pivot's units
+    };
     struct Look {
         std::string name;
         glm::vec4 color{1.0f};
         glm::vec3 emissive{0.0f};
         std::vector<engine::MeshVertex> vertices[kLevels];
         std::vector<std::uint32_t> indices[kLevels];
-        float pixels[kLevels] = {0.0f, 0.0f, 0.0f};  // stand-in thresholds (level 1 and 2)
-        bool standIn[kLevels] = {true, false, false};
+        float pixels[kLevels] = {0.0f, 0.0f, 0.0f, kSpeckPixels};  // stand-in thresholds (levels 1-3)
+        bool standIn[kLevels] = {true, false, false, false};
+        std::vector<Speck> specks;
     };
     engine::GameObject& m_pivot;
     std::vector<Look> m_looks;

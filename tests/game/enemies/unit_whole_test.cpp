@@ -1,10 +1,15 @@
 // What the drawing keeps of the city's units: each unit's drawn parts are one whole, which holds
-// every part in its fall, and pieces that are the same shape share one mesh whatever their colour.
+// every part in its fall; pieces that are the same shape share one mesh whatever their colour; a
+// far unit is drawn as specks that cover what its parts would.
 #include "content/Layers.h"
+#include "content/enemies/TroopParts.h"
 #include "content/enemies/VehiclePrefabs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "troop_fixture.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -27,6 +32,24 @@ const engine::GameObject* above(const engine::MeshRenderer& part, int levelsUp) 
 engine::MeshRenderer* rendererAt(engine::GameObject& root, const std::string& path) {
     engine::Transform* t = root.transform().find(path);
     return t ? t->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
+}
+
+// The same mesh and stand-ins without the specks at the end: the chain a look had before them
+// (null when it has none).
+std::shared_ptr<const engine::Mesh> withoutSpecks(const engine::Mesh& top) {
+    std::vector<const engine::Mesh*> levels;
+    for (const engine::Mesh* m = &top; m; m = m->lowDetail().get()) levels.push_back(m);
+    if (levels.size() < 2 || levels[levels.size() - 2]->lowDetailPixels() != content::troops::Sculpt::kSpeckPixels) {
+        return nullptr;
+    }
+    levels.pop_back();
+    std::shared_ptr<engine::Mesh> chain;
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        auto copy = engine::Mesh::create((*it)->vertices(), (*it)->indices());
+        if (chain) copy->setLowDetail(chain, (*it)->lowDetailPixels());
+        chain = std::move(copy);
+    }
+    return chain;
 }
 
 }  // namespace
@@ -144,4 +167,71 @@ TEST_F(UnitWholeTest, PiecesOfTheSameShapeShareOneMeshWhateverTheirColour) {
     EXPECT_EQ(left->mesh(), right->mesh());
     EXPECT_NE(left->mesh(), jacket->mesh());
     EXPECT_EQ(left->mesh()->lowDetail(), right->mesh()->lowDetail());
+}
+
+// Far off, a soldier's looks (a few pixels each) are drawn as their specks: each head, hand and
+// helmet a box, the smallest pieces left out. Near, every part in full. Where the specks take over
+// they cover what the parts did but for a pixel or two, with far fewer triangles.
+TEST_F(UnitWholeTest, AFarSoldierIsDrawnAsSpecksCoveringWhatItsPartsWould) {
+    engine::RenderOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.vsync = false;
+    ASSERT_TRUE(engine::Renderer::get().init(options));
+    engine::Renderer::get().setRenderScale(1.0f);
+    flow->Is_GameStarted = false;
+    engine::GameObject* eye = engine::GameObject::create("Eye");
+    auto* camera = eye->addComponent<engine::Camera>();
+    camera->setBackgroundColor({0.5f, 0.7f, 0.9f, 1.0f});
+    camera->setFieldOfView(60.0f);
+    camera->setCullingMask(~(1u << content::layers::kMapIcons));  // the marker high over it is the map's
+    eye->transform().setPosition({0.0f, 2.0f, 0.0f});
+    engine::GameObject* soldier = copyOf(content::kSoldierPrefab, {0.0f, 0.0f, 20.0f});
+    ASSERT_NE(soldier, nullptr);
+    soldier->transform().setRotation(glm::angleAxis(glm::radians(150.0f), glm::vec3(0, 1, 0)));
+    std::vector<engine::MeshRenderer*> parts;
+    drawnParts(*soldier, parts);
+    const auto look = [&](float distance) {
+        soldier->transform().setPosition({0.0f, 0.0f, distance});
+        eye->transform().lookAt({0.0f, 2.5f, distance});
+        frames(1);
+        return engine::Renderer::get().capture();
+    };
+    const auto triangles = [] { return engine::Renderer::get().stats().triangles; };
+
+    look(20.0f);
+    const int nearTriangles = triangles();
+    // The distance at which the widest look with specks covers just under their threshold.
+    float widest = 0.0f;
+    for (engine::MeshRenderer* part : parts) {
+        const engine::Mesh* last = part->mesh().get();
+        while (last->lowDetail() && last->lowDetail()->lowDetail()) last = last->lowDetail().get();
+        if (last->lowDetail() && last->lowDetailPixels() == content::troops::Sculpt::kSpeckPixels) {
+            widest = std::max(widest, part->worldBoundsRadius());
+        }
+    }
+    ASSERT_GT(widest, 0.0f);
+    const float pixelsPerMetre = 100.0f / std::tan(glm::radians(30.0f));
+    const float at = widest * pixelsPerMetre / (content::troops::Sculpt::kSpeckPixels * 0.97f);
+    const engine::PixelImage specks = look(at);
+    const int speckTriangles = triangles();
+    for (engine::MeshRenderer* part : parts) {
+        if (auto full = withoutSpecks(*part->mesh())) part->setMesh(full);
+    }
+    const engine::PixelImage full = look(at);
+    const int fullTriangles = triangles();
+
+    EXPECT_LT(fullTriangles, nearTriangles) << "the parts' own far versions are drawn";
+    EXPECT_LT(speckTriangles * 10, fullTriangles * 7) << "the specks cost under 70 % of the parts";
+    ASSERT_EQ(specks.rgba.size(), full.rgba.size());
+    int soldierPixels = 0;
+    int differing = 0;
+    for (int y = 0; y < full.height; ++y) {
+        for (int x = 0; x < full.width; ++x) {
+            if (full.at(x, y) != full.at(0, 0)) ++soldierPixels;
+            if (full.at(x, y) != specks.at(x, y)) ++differing;
+        }
+    }
+    EXPECT_GT(soldierPixels, 15) << "the soldier is in the view";
+    EXPECT_LE(differing * 4, soldierPixels) << differing << " of " << soldierPixels;
 }
