@@ -80,6 +80,21 @@ def load_script(level):
     ]
 
 
+def player_script(level, frames):
+    # A player's way into the level: the menu the game opens at launch, PLAY, the dinosaur page's
+    # SELECT, the level page's PLAY (it shows the highest unlocked level: see player_prelude), the
+    # loading page, then the same first page and walk as walk_script. What the menu pages left behind
+    # counts in this peak; the direct load of walk_script never builds them.
+    lines = ["frames 5", "click MenuPlay", "wait 0.8", "click DinoPlay", "wait 0.8", "click LevelPlay", "wait 4"]
+    return lines + walk_script(level, frames, False)[3:]
+
+
+def player_prelude(level):
+    # Saved before the player's run, as an earlier game would have left it: the level unlocked (so the
+    # level page opens on it) and the missions mode.
+    return ["frames 2", f"pref set-int UnLckLevels1E {level}", "pref set-int GameModeA 0", "frames 2"]
+
+
 def run(binary, lines, headless, cores, size, data_dir):
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write("\n".join(lines) + "\n")
@@ -131,8 +146,9 @@ def measure_walk(args, label, lines, headless, data_dir):
     return results
 
 
-def measure_peak(args, label, lines, headless, data_dir):
-    # One process per figure so ru_maxrss is that process's own peak.
+def measure_peak(args, label, lines, headless, data_dir, prelude=None):
+    # One process per figure so ru_maxrss is that process's own peak. `prelude`: a headless run
+    # before each measured one (settings a player's earlier games would have saved).
     code = (
         "import os,resource,subprocess,sys;"
         "p=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL,env=os.environ);"
@@ -152,6 +168,8 @@ def measure_peak(args, label, lines, headless, data_dir):
         cmd = ["taskset", "-c", args.cores] + cmd
     peaks = []
     for _ in range(args.runs):
+        if prelude:
+            run(args.binary, prelude, True, "", "", data_dir)
         out = subprocess.run([sys.executable, "-c", code] + cmd, env=env, capture_output=True, text=True)
         peaks.append(int(out.stdout.strip() or 0))
     os.unlink(script)
@@ -257,7 +275,10 @@ def main():
         # A first run fills any per-level caches, as a player's second game would find them.
         # The very first launch offers the welcome gift instead of opening the menu; it is offered once.
         run(args.binary, ["frames 2"], True, "", "", data_dir)
-        run(args.binary, load_script(levels[0]), True, "", "", data_dir)
+        # Every level's navigation cache, so that no measured run builds one (a build's memory and
+        # time would land in the first run's figures).
+        for level in levels:
+            run(args.binary, load_script(level), True, "", "", data_dir)
         print(f"binary {args.binary}, cores {args.cores or 'all'}, {args.runs} runs per figure (medians)")
         for headless in modes:
             if "walk" in parts or "battle" in parts:
@@ -272,6 +293,8 @@ def main():
                 for level in levels:
                     measure_peak(args, f"level {level}", walk_script(level, args.frames, False), headless, data_dir)
                     measure_peak(args, f"battle {level}", walk_script(level, args.frames, True), headless, data_dir)
+                    measure_peak(args, f"menu>lvl {level}", player_script(level, args.frames), headless, data_dir,
+                                 player_prelude(level))
             if "load" in parts:
                 for level in levels:
                     measure_load(args, level, headless, data_dir)
