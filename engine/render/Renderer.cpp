@@ -28,6 +28,9 @@
 
 #ifdef __linux__
 #include <sched.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #endif
 
 namespace engine {
@@ -102,6 +105,36 @@ Renderer::~Renderer() {
 Renderer& Renderer::get() { return Engine::get().service<Renderer>(); }
 
 Renderer* Renderer::find() { return Engine::exists() ? Engine::get().findService<Renderer>() : nullptr; }
+
+namespace {
+
+// The GL driver's shader compiler (LLVM in Mesa's software rasterisers, and in some hardware
+// drivers) is ~100 MB of code. Loading it and compiling the first programs leave ~47 MB of it
+// mapped into the game, yet a frame runs none of it unless a new shader state has to be compiled.
+// Those pages can be unmapped (madvise): they are the library's file, never written, and stay in
+// the system's file cache, so a later compile maps back, from memory, only the code it runs.
+// Where the compiler's code lies: its executable mappings (never its data), found once per GL
+// context (reading the process's map costs ~1.5 ms).
+std::vector<std::pair<std::uintptr_t, std::size_t>> findCompilerCode() {
+    std::vector<std::pair<std::uintptr_t, std::size_t>> ranges;
+#if defined(__linux__)
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return ranges;
+    char line[1024];
+    while (std::fgets(line, sizeof line, maps)) {
+        // "start-end perms offset dev inode path"
+        unsigned long start = 0, end = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &start, &end, perms) != 3) continue;
+        if (std::strcmp(perms, "r-xp") != 0 || !std::strstr(line, "/libLLVM") || end <= start) continue;
+        ranges.emplace_back(start, end - start);
+    }
+    std::fclose(maps);
+#endif
+    return ranges;
+}
+
+}  // namespace
 
 bool Renderer::init(const RenderOptions& options) {
     if (m_initialized) shutdown();
@@ -187,6 +220,9 @@ bool Renderer::createWindow(const RenderOptions& options) {
         logError("render", "GL set-up failed; closing the window");
         return false;
     }
+    // Linking the programs ran the compiler: its code goes at the end of the first frame.
+    m_compilerCode = findCompilerCode();
+    m_framesToCodeRelease = 1;
     refreshSizes();
     const GLubyte* glRenderer = glGetString(GL_RENDERER);
     m_softwareGl = glRenderer && isSoftwareGl(reinterpret_cast<const char*>(glRenderer));
@@ -238,6 +274,8 @@ void Renderer::useAutomaticRenderScale() {
 }
 
 void Renderer::shutdown() {
+    // The driver (and its compiler) may be unloaded with the context.
+    m_compilerCode.clear();
     if (m_gl) {
         if (m_window && m_glContext) {
             SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
@@ -350,6 +388,16 @@ void Renderer::present() {
     FrameSectionScope swap(FrameSection::Swap);
     SDL_GL_SwapWindow(m_window);
     m_gl->fenceFrame();
+    // The shader compiler's code is unmapped again now and then (see findCompilerCode): start-up
+    // and a new scene's first frames compile programs. 0.01 ms when none of it came back, ~1 ms
+    // for the ~20 MB a level's first frames bring back.
+    if (--m_framesToCodeRelease <= 0) {
+        m_framesToCodeRelease = kCodeReleaseFrames;
+#if defined(__linux__)
+        for (const auto& [start, length] : m_compilerCode)
+            madvise(reinterpret_cast<void*>(start), length, MADV_DONTNEED);
+#endif
+    }
 }
 
 PixelImage Renderer::capture() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -71,6 +72,9 @@ struct PixelImage {
 
 class Renderer {
 public:
+    // Frames between the times the GL driver's shader compiler code is unmapped (see present).
+    static constexpr int kCodeReleaseFrames = 30;
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -183,6 +187,10 @@ private:
     float m_renderScale = 1.0f;
     bool m_renderScaleAuto = true;
     bool m_softwareGl = false;  // the context is one of Mesa's software rasterisers
+    // The shader compiler's code (start, length), unmapped every kCodeReleaseFrames frames while
+    // the context lives (see present).
+    std::vector<std::pair<std::uintptr_t, std::size_t>> m_compilerCode;
+    int m_framesToCodeRelease = 0;
     RenderStats m_stats;
     std::unique_ptr<GlBackend> m_gl;
     std::unique_ptr<Draw2DQueue> m_draw2D;

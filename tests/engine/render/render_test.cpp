@@ -207,6 +207,33 @@ TEST_F(RenderTest, VisibilityFollowsMaskLayerDistanceAndActiveState) {
     }
 }
 
+// The shader compiler's code is unmapped from the game every few frames once programs are built;
+// a state first drawn after that (a blended box, a lit one) still compiles and draws right, and so
+// do the first frames of a restarted renderer, whose driver may lie elsewhere.
+TEST_F(RenderTest, NewShaderStatesDrawRightAfterTheCompilersCodeIsUnmappedAndAfterARestart) {
+    openWindow();
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart ? "after a restart" : "first window");
+        Camera* cam = addCamera();
+        MeshRenderer* plain = addBox({0, 0, 10}, {1, 1, 0, 1});
+        for (int i = 0; i < 2 * Renderer::kCodeReleaseFrames + 1; ++i) engine->runFrame(1.0f / 60.0f);
+        // Half-transparent red over the yellow box, and a lit box beside them: new program states.
+        MeshRenderer* blended = addBox({0, 0, 6}, {1, 0, 0, 0.5f}, 1.0f);
+        MeshRenderer* lit = addBox({3, 0, 10}, {0, 1, 0, 1}, 1.0f, /*unlit*/ false);
+        const engine::PixelImage img = Renderer::get().capture();
+        EXPECT_TRUE(colorNear(pixelAt(img, *cam, {0, 0, 6}), {1, 0.5f, 0}, 3));
+        EXPECT_TRUE(colorNear(pixelAt(img, *cam, {0.9f, 0.9f, 9}), {1, 1, 0}, 1));
+        const glm::u8vec4 green = pixelAt(img, *cam, {3, 0, 9.5f});
+        EXPECT_GT(green.y, 40);
+        EXPECT_LT(green.x, 10);
+        GameObject::destroy(&cam->gameObject());
+        for (MeshRenderer* m : {plain, blended, lit}) GameObject::destroy(&m->gameObject());
+        engine->runFrame(1.0f / 60.0f);
+        Renderer::get().shutdown();
+        openWindow();
+    }
+}
+
 TEST_F(RenderTest, CamerasDrawByDepthIntoTheirRects) {
     openWindow(400, 200);
     struct Case {
