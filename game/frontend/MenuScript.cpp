@@ -106,6 +106,9 @@ void MenuScript::SeedOnFirstFrame() {
 void MenuScript::awake() {
     myScript = this;
     SeedOnCreate();
+    m_pictures.clear();
+    for (const Leveldata& d : MissionsInLevel) m_pictures.push_back(d.lvlimage.image);
+    for (const Leveldata& d : ForestMissionsInLevel) m_pictures.push_back(d.lvlimage.image);
 }
 
 void MenuScript::onEnable() { UpdateCoins(); }
@@ -114,6 +117,14 @@ void MenuScript::update() { UpdateCoins(); }
 
 void MenuScript::onDestroy() {
     if (myScript == this) myScript = nullptr;
+    std::size_t i = 0;
+    const auto letGo = [&](Leveldata& d) {
+        if (i < m_pictures.size() && m_pictures[i] && d.lvlimage.image == m_pictures[i]) d.lvlimage = {};
+        ++i;
+    };
+    for (Leveldata& d : MissionsInLevel) letGo(d);
+    for (Leveldata& d : ForestMissionsInLevel) letGo(d);
+    m_pictures.clear();
 }
 
 void MenuScript::start() {

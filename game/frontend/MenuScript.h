@@ -124,7 +124,7 @@ public:
 
     // Lifecycle: awake publishes myScript and seeds the creation keys; onEnable and update refresh
     // the coin displays; start runs the first-frame sequence (quality, seeding, shutter, level count,
-    // opening page).
+    // opening page); onDestroy lets go of the level page's pictures the menu was shown with.
     void awake() override;
     void onEnable() override;
     void start() override;
@@ -142,4 +142,9 @@ private:
     void playMenuMusic();
     void playUpgradeMusic();
     void setChoice(const char* key, int value);
+
+    // The level page's pictures as they were when this menu woke (the menu scene's set-up paints
+    // them): only the menu shows them, so they go with it (25 pictures of 64 KB and their
+    // textures), unless a newer menu has painted its own already.
+    std::vector<std::shared_ptr<const engine::SpriteImage>> m_pictures;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/frontend/ButtonHighLightScript.h"
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +165,42 @@ TEST_F(MenuPages, LevelPageLocksLevelsPastTheUnlockedCount) {
     frames(1);
     EXPECT_EQ(scene(), "Menu");
     EXPECT_FALSE(store.hasKey(MyGameprefs::Current1Level));
+}
+
+// The level page's pictures live as long as the menu shown with them: a level's scene goes without
+// their pixels and textures, a menu loaded over a menu keeps the pictures its own set-up painted,
+// and the menu after a level has them again.
+TEST_F(MenuPages, TheLevelPicturesGoWithTheMenuAndEachMenuKeepsItsOwn) {
+    engine.scenes().registerScene("Menu", 1, [](engine::Scene&) {
+        // As the menu scene's set-up does: every level gets a picture of its own.
+        const auto picture = [] {
+            return engine::Sprite::fromImage(
+                std::make_shared<engine::SpriteImage>(engine::SpriteImage{2, 2, std::vector<std::uint8_t>(16, 255)}));
+        };
+        for (Leveldata& d : MenuScript::MissionsInLevel) d.lvlimage = picture();
+        for (Leveldata& d : MenuScript::ForestMissionsInLevel) d.lvlimage = picture();
+        buildMiniMenu();
+    });
+    const auto allPainted = [](bool painted) {
+        for (const Leveldata& d : MenuScript::MissionsInLevel) EXPECT_EQ(d.lvlimage.empty(), !painted);
+        for (const Leveldata& d : MenuScript::ForestMissionsInLevel) EXPECT_EQ(d.lvlimage.empty(), !painted);
+    };
+    openMenu();
+    const std::weak_ptr<const engine::SpriteImage> first = MenuScript::MissionsInLevel[0].lvlimage.image;
+    ASSERT_FALSE(first.expired());
+
+    openMenu();
+    EXPECT_TRUE(first.expired());
+    allPainted(true);
+    const std::weak_ptr<const engine::SpriteImage> second = MenuScript::ForestMissionsInLevel[9].lvlimage.image;
+
+    engine.scenes().loadScene(MenuScript::MainGameScene);
+    engine.runFrame(0.0f);
+    EXPECT_TRUE(second.expired());
+    allPainted(false);
+
+    openMenu();
+    allPainted(true);
 }
 
 TEST_F(MenuPages, ALevelWithOneMissionShowsOneRow) {
