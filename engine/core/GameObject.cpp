@@ -6,12 +6,29 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene& scene) : m_name(std::move(name)), m_scene(&scene), m_transform(*this) {}
+namespace {
+
+// The shared copy of `tag`, made on its first use. Never freed: a game has few tags, and objects
+// destroyed at exit after the statics still read theirs.
+const std::string* sharedTag(std::string_view tag) {
+    static auto* const tags = new std::set<std::string, std::less<>>();
+    auto it = tags->find(tag);
+    if (it == tags->end()) it = tags->emplace(tag).first;
+    return &*it;
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name, Scene& scene)
+    : m_name(std::move(name)), m_tag(sharedTag("Untagged")), m_scene(&scene), m_transform(*this) {}
+
+void GameObject::setTag(std::string_view tag) { m_tag = sharedTag(tag); }
 
 GameObject::~GameObject() {
     m_transform.detachFromParent();

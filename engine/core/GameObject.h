@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,9 +33,9 @@ public:
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
-    const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return m_tag == tag; }
+    const std::string& tag() const { return *m_tag; }
+    void setTag(std::string_view tag);
+    bool compareTag(std::string_view tag) const { return *m_tag == tag; }
     // Layer 0-31 (physics matrix, camera culling masks). Out-of-range values are clamped.
     int layer() const { return m_layer; }
     void setLayer(int layer);
@@ -129,7 +130,8 @@ private:
     void deactivateComponents();
 
     std::string m_name;
-    std::string m_tag = "Untagged";
+    // One shared copy of each distinct tag (a level's 25,000 objects use a handful of tags).
+    const std::string* m_tag;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

@@ -130,8 +130,8 @@ private:
     // World rotation, scale and change stamp, worked out with m_world (valid while !m_dirty).
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 m_worldScale{1.0f};
+    mutable bool m_dirty = true;  // here, in the padding before the stamps (8 bytes a transform)
     mutable std::uint64_t m_worldVersion = 1;
-    mutable bool m_dirty = true;
     std::uint64_t m_version = 1;  // change stamp of this transform's own last change
     TransformWatcher* m_watcher = nullptr;
     TransformWatcher* m_secondWatcher = nullptr;

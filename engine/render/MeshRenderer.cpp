@@ -21,11 +21,16 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_material(other.m_material),
       m_detailScale(other.m_detailScale),
       m_detailPixels(other.m_detailPixels),
-      m_standIn(other.m_standIn),
-      m_wholeLevelsUp(other.m_wholeLevelsUp),
-      m_wholeRootName(other.m_wholeRootName),
-      m_wholeCentre(other.m_wholeCentre),
-      m_wholeReach(other.m_wholeReach) {}
+      m_standIn(other.m_standIn) {
+    // The copy finds its own root.
+    if (other.m_whole) {
+        m_whole = std::make_unique<Whole>();
+        m_whole->levelsUp = other.m_whole->levelsUp;
+        m_whole->rootName = other.m_whole->rootName;
+        m_whole->centre = other.m_whole->centre;
+        m_whole->reach = other.m_whole->reach;
+    }
+}
 
 std::uint64_t MeshRenderer::s_wholeMarksStamp = 0;
 
@@ -33,26 +38,35 @@ void MeshRenderer::setWhole(int levelsUp, const std::string& rootName, const glm
     ++s_wholeMarksStamp;
     const bool valid = levelsUp > 0 && reach > 0.0f && std::isfinite(reach) && std::isfinite(centre.x) &&
                        std::isfinite(centre.y) && std::isfinite(centre.z);
-    m_wholeLevelsUp = valid ? levelsUp : 0;
-    m_wholeRootName = valid ? rootName : std::string();
-    m_wholeCentre = centre;
-    m_wholeReach = valid ? reach : 0.0f;
-    m_wholeRoot = nullptr;
-    m_wholeRootFound = false;
+    if (!valid) {
+        m_whole.reset();  // not part of a whole
+        return;
+    }
+    m_whole = std::make_unique<Whole>();
+    m_whole->levelsUp = levelsUp;
+    m_whole->rootName = rootName;
+    m_whole->centre = centre;
+    m_whole->reach = reach;
+}
+
+const glm::vec3& MeshRenderer::wholeCentre() const {
+    static const glm::vec3 kNone(0.0f);
+    return m_whole ? m_whole->centre : kNone;
 }
 
 const Transform* MeshRenderer::wholeRoot() const {
-    if (m_wholeLevelsUp <= 0) return nullptr;
+    if (!m_whole || m_whole->levelsUp <= 0) return nullptr;
+    Whole& w = *m_whole;
     // Nothing anywhere was parented anew since the root was found: it is still the root.
     const std::uint64_t hierarchy = Transform::hierarchyStamp();
-    if (m_wholeRootFound && m_wholeRootStamp == hierarchy) return m_wholeRoot;
+    if (w.rootFound && w.rootStamp == hierarchy) return w.root;
     const Transform* t = m_transform ? m_transform : &transform();
-    for (int i = 0; i < m_wholeLevelsUp && t; ++i) t = t->parent();
+    for (int i = 0; i < w.levelsUp && t; ++i) t = t->parent();
     // The root must be the one named (a piece carried off elsewhere is no longer part of it).
-    m_wholeRoot = t && t->gameObject().name() == m_wholeRootName ? t : nullptr;
-    m_wholeRootFound = true;
-    m_wholeRootStamp = hierarchy;
-    return m_wholeRoot;
+    w.root = t && t->gameObject().name() == w.rootName ? t : nullptr;
+    w.rootFound = true;
+    w.rootStamp = hierarchy;
+    return w.root;
 }
 
 namespace {

@@ -63,9 +63,9 @@ public:
     static void setWholeBelow(GameObject& root, float margin, std::uint32_t layers = 0xFFFFFFFFu);
     // Grows with every setWhole anywhere (the renderer's grid keeps copies of the marks).
     static std::uint64_t wholeMarksStamp() { return s_wholeMarksStamp; }
-    int wholeLevelsUp() const { return m_wholeLevelsUp; }
-    const glm::vec3& wholeCentre() const { return m_wholeCentre; }
-    float wholeReach() const { return m_wholeReach; }
+    int wholeLevelsUp() const { return m_whole ? m_whole->levelsUp : 0; }
+    const glm::vec3& wholeCentre() const;
+    float wholeReach() const { return m_whole ? m_whole->reach : 0.0f; }
     float detailWholeOverOwn() const { return m_detailScale; }
     float detailPixels() const { return m_detailPixels; }
     bool isStandIn() const { return m_standIn; }
@@ -87,6 +87,18 @@ private:
     const Transform* wholeRoot() const;
 
     static std::uint64_t s_wholeMarksStamp;
+    // The marks of setWhole and the root found from them, held apart: few renderers of a level
+    // belong to a moving whole, and a level holds ~16,000 renderers (80 bytes each this way).
+    struct Whole {
+        int levelsUp = 0;
+        std::string rootName;
+        glm::vec3 centre{0.0f};
+        float reach = 0.0f;
+        const Transform* root = nullptr;  // found on first use, again after any re-parenting
+        bool rootFound = false;
+        std::uint64_t rootStamp = 0;  // Transform::hierarchyStamp() when it was found
+    };
+
     int m_listIndex = -1;  // position in the renderer's draw list (swap-remove), -1 when not listed
     // The renderer's spatial grid: the cell holding this renderer (-1: in the list of moving ones),
     // its place in that list, and how many frames its pose has stayed the same.
@@ -94,28 +106,22 @@ private:
     int m_gridSlot = -1;
     int m_stillFrames = 0;
     RenderGrid* m_watchedBy = nullptr;  // the grid watching this renderer's transform (while settled)
-    bool m_changePending = false;       // in that grid's list of renderers that may have moved
 
     std::shared_ptr<const Mesh> m_mesh;
     Material m_material;
     float m_detailScale = 0.0f;  // see setDetailOf
     float m_detailPixels = 0.0f;
-    bool m_standIn = false;   // drawn while the whole is small rather than while it is large
-    int m_wholeLevelsUp = 0;  // see setWhole
-    std::string m_wholeRootName;
-    glm::vec3 m_wholeCentre{0.0f};
-    float m_wholeReach = 0.0f;
-    mutable const Transform* m_wholeRoot = nullptr;  // found on first use, again after any re-parenting
-    mutable bool m_wholeRootFound = false;
-    mutable std::uint64_t m_wholeRootStamp = 0;  // Transform::hierarchyStamp() when it was found
+    std::unique_ptr<Whole> m_whole;  // see setWhole; null: not part of a whole
     glm::mat4 m_world{1.0f};
     glm::vec3 m_worldCenter{0.0f};
     float m_worldRadius = 0.0f;
     glm::vec3 m_worldHalfSize{0.0f};
-    const Transform* m_transform = nullptr;  // this object's (it never changes owner)
-    bool m_cached = false;                   // the pose and bounds below have been computed
     std::uint32_t m_cachedMeshRevision = 0;
+    const Transform* m_transform = nullptr;  // this object's (it never changes owner)
     const Mesh* m_cachedMesh = nullptr;
+    bool m_cached = false;         // the pose and bounds above have been computed
+    bool m_changePending = false;  // in the watching grid's list of renderers that may have moved
+    bool m_standIn = false;        // drawn while the whole is small rather than while it is large
 };
 
 }  // namespace engine

@@ -72,7 +72,7 @@ void RenderGrid::capturePose(Entry& entry, MeshRenderer* renderer) {
     entry.standIn = renderer->m_standIn;
     const Transform* root = entry.detailScale > 0.0f ? renderer->wholeRoot() : nullptr;
     entry.inWhole = root != nullptr;
-    if (root) entry.wholeCentre = glm::vec3(root->localToWorld() * glm::vec4(renderer->m_wholeCentre, 1.0f));
+    if (root) entry.wholeCentre = glm::vec3(root->localToWorld() * glm::vec4(renderer->wholeCentre(), 1.0f));
     entry.drawable = renderer->m_mesh && !renderer->m_mesh->indices().empty();
 }
 
@@ -153,8 +153,8 @@ void RenderGrid::update() { update({}, {}); }
 
 void RenderGrid::readWhole(WholeOf& whole, const MeshRenderer& renderer) {
     whole.root = renderer.wholeRoot();
-    whole.centre = renderer.m_wholeCentre;
-    whole.reach = renderer.m_wholeReach;
+    whole.centre = renderer.wholeCentre();
+    whole.reach = renderer.wholeReach();
     whole.hierarchy = Transform::hierarchyStamp();
     whole.marks = MeshRenderer::wholeMarksStamp();
     whole.read = true;
