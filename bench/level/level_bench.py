@@ -36,13 +36,13 @@ def walk_script(level, frames, battle):
         "pref set-int GameModeA 0",
         f"pref set-int CurrentThemeLevelC {level}",
         "load Ingame_BK",
-        "frames 3",
-        "call PlayArea.HintClose",
-        "frames 30",
-        # The first page, closed as a player closes it: the first level's help, any other's brief.
-        "click HelpcloseBtn" if level == 1 else "click MissionContinue",
-        "frames 60",
+        "frames 33",
     ]
+    # The pages, closed as a player closes them: the first level's help, then every level's brief
+    # (closing the brief starts the clock).
+    if level == 1:
+        lines += ["click HelpcloseBtn", "frames 30"]
+    lines += ["click MissionContinue", "frames 60"]
     if battle:
         # The city targets marked done: the fade, the hint, then the arena.
         kinds = ["Robots", "Tanker", "Drones", "Trees", "Containers", "WoodenBox", "House", "Soldier", "OilTankers"]
