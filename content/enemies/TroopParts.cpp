@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 
@@ -40,6 +41,30 @@ GameObject* box(GameObject& parent, const std::string& name, const glm::vec3& po
                 const glm::vec3& color, const glm::vec3& eulerDeg) {
     return part(parent, name, engine::Mesh::box(), position, size, color, eulerDeg);
 }
+
+namespace {
+
+// A unit box whose normals point out from its centre as a sphere's would (`sphere`) or, on its
+// sides, as a cylinder's would: lit like the round part it stands for, not darker or lighter on
+// one flat face.
+const engine::Mesh* roundBox(bool sphere) {
+    const auto make = [](bool round) {
+        std::vector<engine::MeshVertex> vertices = engine::Mesh::box()->vertices();
+        for (engine::MeshVertex& v : vertices) {
+            if (round) {
+                v.normal = glm::normalize(v.position);
+            } else if (std::abs(v.normal.y) < 0.5f) {
+                v.normal = glm::normalize(glm::vec3(v.position.x, 0.0f, v.position.z));
+            }
+        }
+        return engine::Mesh::create(std::move(vertices), engine::Mesh::box()->indices());
+    };
+    static const std::shared_ptr<const engine::Mesh> sphereBox = make(true);
+    static const std::shared_ptr<const engine::Mesh> cylinderBox = make(false);
+    return sphere ? sphereBox.get() : cylinderBox.get();
+}
+
+}  // namespace
 
 void Sculpt::add(const std::string& name, std::shared_ptr<const engine::Mesh> mesh, const glm::vec3& position,
                  const glm::vec3& scale, const glm::vec3& color, const glm::vec3& eulerDeg, const glm::vec3& emissive,
@@ -79,7 +104,8 @@ void Sculpt::add(const std::string& name, std::shared_ptr<const engine::Mesh> me
         bake(*level, glm::mat3(1.0f), glm::vec3(0.0f), look->vertices[k], look->indices[k]);
     }
     // The speck: a sphere or a cylinder becomes a box whose round sides are sqrt(pi)/2 of the
-    // diameter, a square of a circle's area: at a few pixels it covers what the round part did.
+    // diameter, a square of a circle's area, shaded as the round part: at a few pixels it covers
+    // what the round part did.
     Speck speck;
     const glm::vec3 s = glm::abs(scale);
     speck.radius = mesh->boundsRadius() * std::max({s.x, s.y, s.z});
@@ -90,7 +116,7 @@ void Sculpt::add(const std::string& name, std::shared_ptr<const engine::Mesh> me
         size.x *= kRoundSide;
         size.z *= kRoundSide;
         if (sphere) size.y *= kRoundSide;
-        bake(*engine::Mesh::box(), glm::mat3(glm::scale(glm::mat4(1.0f), size)), mesh->boundsCenter(), speck.vertices,
+        bake(*roundBox(sphere), glm::mat3(glm::scale(glm::mat4(1.0f), size)), mesh->boundsCenter(), speck.vertices,
              speck.indices);
     } else {
         bake(*level, glm::mat3(1.0f), glm::vec3(0.0f), speck.vertices, speck.indices);
