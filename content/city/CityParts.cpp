@@ -33,6 +33,12 @@ glm::mat4 poseIn(const engine::Transform& ancestor, const engine::Transform& t) 
     return m;
 }
 
+// The largest of a pose's scales along its axes.
+float largestScale(const glm::mat4& pose) {
+    const glm::mat3 m(pose);
+    return std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+}
+
 // One mesh drawn at a pose, with the faces of it to keep and the step down its stand-in chain
 // drawn (-1: its coarsest).
 struct Placed {
@@ -159,9 +165,7 @@ std::shared_ptr<const engine::Mesh> mergedChain(std::vector<Placed> pieces, cons
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const engine::Mesh* now = atLevel(pieces[i].mesh, pieces[i].level);
         if (!now->lowDetail() || pieces[i].mesh->boundsRadius() <= 0.0f) continue;
-        const glm::mat3 m(pieces[i].pose);
-        const float own =
-            pieces[i].mesh->boundsRadius() * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+        const float own = pieces[i].mesh->boundsRadius() * largestScale(pieces[i].pose);
         at[i] = now->lowDetailPixels() * radius / own;
         next = std::max(next, at[i]);
     }
@@ -169,11 +173,8 @@ std::shared_ptr<const engine::Mesh> mergedChain(std::vector<Placed> pieces, cons
         // Every piece at its coarsest: the merged mesh goes where the largest of them would be too
         // small to draw, so it shows no speck they would not.
         float largest = 0.0f;
-        for (const Placed& piece : pieces) {
-            const glm::mat3 m(piece.pose);
-            largest = std::max(largest, piece.mesh->boundsRadius() *
-                                            std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])}));
-        }
+        for (const Placed& piece : pieces)
+            largest = std::max(largest, piece.mesh->boundsRadius() * largestScale(piece.pose));
         if (largest > 0.0f && largest < radius) {
             mesh->setLowDetail(engine::Mesh::create({}, {}), engine::DrawListBuilder::kMinPixels * radius / largest);
         }
@@ -186,12 +187,14 @@ std::shared_ptr<const engine::Mesh> mergedChain(std::vector<Placed> pieces, cons
     return mesh;
 }
 
+// A child of `parent` drawing the merged mesh of `key`, made by `make` on its first use.
 engine::GameObject* mergedChild(engine::GameObject& parent, const std::string& name, const std::string& key,
-                                const std::function<std::vector<Placed>()>& pieces, const glm::vec3& color, bool glow) {
+                                const std::function<std::shared_ptr<const engine::Mesh>()>& make,
+                                const glm::vec3& color, bool glow) {
     // Built on the main thread with the prefabs; a few kilobytes each, kept for the run.
     static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
     std::shared_ptr<const engine::Mesh>& mesh = made[key];
-    if (!mesh) mesh = mergedMesh(pieces());
+    if (!mesh) mesh = make();
     return glow ? glowPart(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color)
                 : part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
 }
@@ -231,7 +234,7 @@ engine::GameObject* mergedPart(engine::GameObject& parent, const std::string& na
                 if (!mr || !mr->mesh()) continue;
                 placed.push_back({mr->mesh().get(), poseIn(parent.transform(), piece.part->transform()), piece.keep});
             }
-            return placed;
+            return mergedMesh(placed);
         },
         color, glow);
 }
@@ -249,10 +252,8 @@ engine::GameObject* mergedRound(engine::GameObject& parent, const std::string& n
         }
         return out;
     };
-    static std::map<std::string, std::shared_ptr<const engine::Mesh>> made;
-    std::shared_ptr<const engine::Mesh>& mesh = made[key];
-    if (!mesh) mesh = mergedChain(placed(pieces), placed(hiders));
-    return part(parent, name, mesh, glm::vec3(0.0f), glm::vec3(1.0f), color);
+    return mergedChild(
+        parent, name, key, [&] { return mergedChain(placed(pieces), placed(hiders)); }, color, false);
 }
 
 engine::GameObject* mergedShapes(engine::GameObject& parent, const std::string& name, const std::string& key,
@@ -268,7 +269,7 @@ engine::GameObject* mergedShapes(engine::GameObject& parent, const std::string& 
                                        glm::scale(glm::mat4(1.0f), shape.scale);
                 placed.push_back({shape.mesh.get(), pose, shape.keep});
             }
-            return placed;
+            return mergedMesh(placed);
         },
         color, false);
 }

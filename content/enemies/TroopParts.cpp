@@ -133,8 +133,7 @@ namespace {
 
 // Meshes baked by every Sculpt so far, by a hash of their contents: a mesh made again (the second
 // leg, the other rotors, the robots' armour in each colour: the colour is the material's) is the
-// first one, drawn with it in one draw call. Software GL pays for every draw call, far more than
-// for another instance of a mesh it already draws.
+// first one, drawn with it in one draw call instead of one of its own.
 struct BakedMeshes {
     std::mutex lock;
     std::unordered_map<std::uint64_t, std::vector<std::weak_ptr<const engine::Mesh>>> byHash;

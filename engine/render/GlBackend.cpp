@@ -520,7 +520,7 @@ struct GlBackend::Impl {
     GLuint opaqueCopyProgram = 0;  // a picture stretched over the viewport, opaque
     GLuint layerCopyProgram = 0;   // rectangles of the 2D picture, blended
     GLuint composeProgram = 0;     // both pictures in one pass
-    GLint opaqueCopyTexture = -1, layerCopyTexture = -1, layerCopyScreen = -1, composeScene = -1, composeLayer = -1;
+    GLint opaqueCopyTexture = -1, composeScene = -1, composeLayer = -1;
     // The programs of the passes into the window (the stretch, nearest and filtered, and the 2D
     // picture's blend): the copies above, or their red-blue swapped twins where the window needs
     // them (probeWindowOrder).
@@ -683,8 +683,6 @@ bool GlBackend::init() {
     m->composeScene = glGetUniformLocation(m->composeProgram, "uScene");
     m->composeLayer = glGetUniformLocation(m->composeProgram, "uLayer");
     m->opaqueCopyTexture = glGetUniformLocation(m->opaqueCopyProgram, "uTexture");
-    m->layerCopyTexture = glGetUniformLocation(m->layerCopyProgram, "uTexture");
-    m->layerCopyScreen = glGetUniformLocation(m->layerCopyProgram, "uScreen");
     const auto copyOf = [](GLuint program) {
         return Impl::CopyProgram{program, glGetUniformLocation(program, "uTexture"),
                                  glGetUniformLocation(program, "uScreen"), glGetUniformLocation(program, "uFold")};

@@ -23,12 +23,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_detailPixels(other.m_detailPixels),
       m_standIn(other.m_standIn) {
     // The copy finds its own root.
-    if (other.m_whole) {
-        m_whole = std::make_unique<Whole>();
-        m_whole->levelsUp = other.m_whole->levelsUp;
-        m_whole->rootName = other.m_whole->rootName;
-        m_whole->centre = other.m_whole->centre;
-        m_whole->reach = other.m_whole->reach;
+    if (const Whole* w = other.m_whole.get()) {
+        m_whole = std::make_unique<Whole>(Whole{w->levelsUp, w->rootName, w->centre, w->reach});
     }
 }
 
@@ -42,11 +38,7 @@ void MeshRenderer::setWhole(int levelsUp, const std::string& rootName, const glm
         m_whole.reset();  // not part of a whole
         return;
     }
-    m_whole = std::make_unique<Whole>();
-    m_whole->levelsUp = levelsUp;
-    m_whole->rootName = rootName;
-    m_whole->centre = centre;
-    m_whole->reach = reach;
+    m_whole = std::make_unique<Whole>(Whole{levelsUp, rootName, centre, reach});
 }
 
 const glm::vec3& MeshRenderer::wholeCentre() const {

@@ -28,9 +28,7 @@
 
 #ifdef __linux__
 #include <sched.h>
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
 #endif
 
 namespace engine {
