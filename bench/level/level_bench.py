@@ -20,6 +20,7 @@ import sys
 import tempfile
 
 SUMMARY = re.compile(r"frames (\d+) fps ([\d.]+) mean ([\d.]+) median ([\d.]+) p95 ([\d.]+) max ([\d.]+) ms")
+CPU = re.compile(r" cpu ([\d.]+) \|")
 
 
 def core_count(cores):
@@ -120,8 +121,9 @@ def summary(lines):
     for line in reversed(lines):
         m = SUMMARY.search(line)
         if m:
+            cpu = CPU.search(line)
             return {"fps": float(m[2]), "mean": float(m[3]), "median": float(m[4]), "p95": float(m[5]),
-                    "max": float(m[6]), "line": line}
+                    "max": float(m[6]), "cpu": float(cpu[1]) if cpu else 0.0, "line": line}
     return None
 
 
@@ -139,7 +141,8 @@ def measure_walk(args, label, lines, headless, data_dir):
         results.append(s)
     mode = "headless" if headless else f"window {args.window or '1280x800'}"
     print(f"{label:<12} {mode:<18} fps {median_of(results, 'fps'):8.1f}  frame mean {median_of(results, 'mean'):7.3f} ms"
-          f"  p95 {median_of(results, 'p95'):7.3f}  max {median_of(results, 'max'):8.3f}")
+          f"  p95 {median_of(results, 'p95'):7.3f}  max {median_of(results, 'max'):8.3f}"
+          f"  main thread's cpu {median_of(results, 'cpu'):7.3f} ms")
     if args.verbose:
         for r in results:
             print("    " + r["line"])

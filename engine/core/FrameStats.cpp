@@ -5,12 +5,23 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace engine {
 namespace {
 
 double toSeconds(FrameStats::Clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// CPU time of the calling thread, milliseconds (0 where the clock is missing).
+double threadCpuMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec ts{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) == 0)
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+#endif
+    return 0.0;
 }
 
 }  // namespace
@@ -24,6 +35,7 @@ void FrameStats::beginFrame(std::uint64_t frame, int sceneBuildIndex, std::strin
     m_current.sceneName = std::move(sceneName);
     m_stack.assign(1, FrameSection::Other);
     m_frameStart = m_mark = Clock::now();
+    m_cpuStartMs = threadCpuMs();
     m_inFrame = true;
 }
 
@@ -54,6 +66,7 @@ void FrameStats::endFrame() {
     m_inFrame = false;
     m_current.totalMs = static_cast<float>(std::chrono::duration<double, std::milli>(now - m_frameStart).count());
     m_current.endSeconds = toSeconds(now);
+    m_current.cpuMs = static_cast<float>(std::max(0.0, threadCpuMs() - m_cpuStartMs));
     if (m_ring.size() < kHistory) {
         m_ring.push_back(std::move(m_current));
     } else {
@@ -89,6 +102,7 @@ FrameSummary FrameStats::summarize(const std::vector<FrameRecord>& frames, std::
     for (std::size_t i = fromIndex; i < frames.size(); ++i) {
         const FrameRecord& f = frames[i];
         totals.push_back(f.totalMs);
+        s.meanCpuMs += f.cpuMs;
         for (std::size_t k = 0; k < kFrameSectionCount; ++k) s.meanSectionMs[k] += f.ms[k];
         if (f.totalMs > s.maxMs) {
             s.maxMs = f.totalMs;
@@ -102,6 +116,7 @@ FrameSummary FrameStats::summarize(const std::vector<FrameRecord>& frames, std::
     for (float t : totals) sum += t;
     s.meanMs = static_cast<float>(sum / static_cast<double>(totals.size()));
     for (float& m : s.meanSectionMs) m /= static_cast<float>(totals.size());
+    s.meanCpuMs /= static_cast<float>(totals.size());
     std::sort(totals.begin(), totals.end());
     s.medianMs = totals[totals.size() / 2];
     s.p95Ms = totals[std::min(totals.size() - 1, totals.size() * 95 / 100)];
@@ -110,8 +125,8 @@ FrameSummary FrameStats::summarize(const std::vector<FrameRecord>& frames, std::
 
 std::string FrameSummary::text() const {
     std::string out =
-        fmt::format("frames {} fps {:.1f} mean {:.3f} median {:.3f} p95 {:.3f} max {:.3f} ms (frame {}) |", frames,
-                    fps(), meanMs, medianMs, p95Ms, maxMs, maxFrame);
+        fmt::format("frames {} fps {:.1f} mean {:.3f} median {:.3f} p95 {:.3f} max {:.3f} ms (frame {}) cpu {:.3f} |",
+                    frames, fps(), meanMs, medianMs, p95Ms, maxMs, maxFrame, meanCpuMs);
     for (std::size_t k = 0; k < kFrameSectionCount; ++k)
         out += fmt::format(" {} {:.3f}", kFrameSectionNames[k], meanSectionMs[k]);
     return out;

@@ -38,6 +38,7 @@ struct FrameRecord {
     double endSeconds = 0.0;                     // steady clock at the frame's end, seconds
     float totalMs = 0.0f;                        // the whole frame
     std::array<float, kFrameSectionCount> ms{};  // per section; sums to totalMs
+    float cpuMs = 0.0f;                          // CPU time of the thread that ran the frame
     int sceneBuildIndex = -1;                    // active scene while the frame ran
     std::string sceneName;
 };
@@ -52,8 +53,11 @@ struct FrameSummary {
     float maxMs = 0.0f;
     std::uint64_t maxFrame = 0;  // frame count of the longest frame
     std::array<float, kFrameSectionCount> meanSectionMs{};
+    // The frame thread's own CPU time: well under meanMs, the frame waited (for software GL's
+    // drawing threads, say); close to it, the frame thread itself is what limits the rate.
+    float meanCpuMs = 0.0f;
     float fps() const { return seconds > 0.0 ? static_cast<float>(frames / seconds) : 0.0f; }
-    // "frames 300 fps 61.2 mean 16.3 median 16.1 p95 18.0 max 25.3 ms | physics 1.20 scripts 0.40 ..."
+    // "frames 300 fps 61.2 mean 16.3 median 16.1 p95 18.0 max 25.3 ms (frame 90) cpu 12.1 | physics 1.20 ..."
     std::string text() const;
 };
 
@@ -94,6 +98,7 @@ private:
     std::vector<FrameSection> m_stack;
     Clock::time_point m_frameStart{};
     Clock::time_point m_mark{};
+    double m_cpuStartMs = 0.0;
     bool m_inFrame = false;
     double m_resetSeconds = 0.0;
 };

@@ -36,6 +36,9 @@ TEST(FrameStatsTest, HooksAndScopesChargeTheirSectionsAndAddUpToTheFrame) {
     EXPECT_GE(section(*f, FrameSection::Swap), 4.0f);
     const float sum = std::accumulate(f->ms.begin(), f->ms.end(), 0.0f);
     EXPECT_NEAR(sum, f->totalMs, 0.01f);
+    // Sleeping is waiting, not work: the frame thread's CPU time leaves the 9 ms of sleep out.
+    EXPECT_GE(f->cpuMs, 0.0f);
+    EXPECT_LT(f->cpuMs, f->totalMs - 8.0f);
     // Outside a frame a scope is harmless and charges nothing.
     { FrameSectionScope idle(FrameSection::UI); }
     EXPECT_EQ(engine.frameStats().frames().size(), 1u);
