@@ -477,8 +477,22 @@ struct GlBackend::Impl {
     std::unordered_map<std::uint32_t, GlMesh> meshes;
     std::unordered_map<TextureId, GlTexture> textures;
     DrawListBuilder drawListBuilder;
-    DrawList drawList;          // the camera being drawn
-    GLuint instanceBuffer = 0;  // its instances, uploaded once per camera
+    // One camera of the frame as prepareCamera found it: what drawCamera then does with GL.
+    struct Pass {
+        const Camera* camera = nullptr;
+        bool drawn = false;      // false: an empty rect, nothing to do
+        bool keptShown = false;  // its kept picture is laid in as it is
+        bool keptRedrawn = false;
+        float drawnHeight = 0.0f;
+        DrawList list;           // its runs (the instances went into frameInstances)
+        std::uint32_t base = 0;  // where its instances start in frameInstances
+    };
+    std::vector<Pass> passes;  // reused from frame to frame (their lists keep their memory)
+    std::size_t passCount = 0;
+    std::size_t nextPass = 0;
+    const Pass* pass = nullptr;                // the camera being drawn
+    std::vector<DrawInstance> frameInstances;  // every camera's, uploaded once a frame
+    GLuint instanceBuffer = 0;
     std::vector<BillboardVertex> billboard;
     std::vector<std::pair<float, const ParticleEmitter::Particle*>> sortedParticles;
     std::uint64_t frames = 0;
@@ -567,7 +581,7 @@ struct GlBackend::Impl {
     GlMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
     bool ensureTarget(Target& target, const glm::ivec2& size, bool depth);
     // Draws what a camera sees into the bound framebuffer, whose viewport and clear are done.
-    void drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels);
+    void drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats);
     // Where a camera looks from, read once for its passes.
     struct CameraView {
         glm::mat4 viewProj{1.0f};
@@ -579,8 +593,7 @@ struct GlBackend::Impl {
     static CameraView viewOf(const Camera& camera);
     // The passes of drawContents, in order: opaque meshes and the ground layers; line ribbons;
     // transparent meshes; particles. Each leaves depth writes and blending as the next expects.
-    void drawMeshes(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats,
-                    float heightPixels);
+    void drawMeshes(Renderer& renderer, const CameraView& view, RenderStats& stats);
     void drawLines(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats);
     void drawTransparent(RenderStats& stats);
     void drawParticles(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats);
@@ -590,8 +603,11 @@ struct GlBackend::Impl {
     static void clearCamera(const Camera& camera, const glm::ivec4& viewport);
     // Lays a camera's kept picture (redrawn first if due) into the frame at `view` (x, y, w, h);
     // false when no picture can be kept.
-    bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
-                  float heightPixels);
+    bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view);
+    // Whether a camera's kept picture (with `size`) must be drawn anew this frame.
+    bool keptIsStale(const Camera& camera, const Renderer& renderer, const glm::ivec2& size);
+    // The frame's instances into instanceBuffer, in one go.
+    void uploadInstances();
     static void releaseTarget(Target& target);
     // Draws the queue into the bound framebuffer; with `folds`, its dims left out and applied
     // to what is under them instead (for the kept 2D picture).
@@ -607,7 +623,7 @@ struct GlBackend::Impl {
     // edges in separate scissored draws (see kStretchEdge). Leaves the scissor test off.
     static void drawStretchQuad(const glm::ivec2& window, bool filtered);
     void rememberLayer(const Draw2DQueue& queue, const glm::ivec2& drawable);
-    void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);
+    void drawRuns(const std::vector<DrawRun>& runs, RenderStats& stats);  // runs of `pass`
     void setFogUniforms(GLint fogColorLoc, GLint fogLoc, const RenderSettings& s);
     // Makes `program` current with the camera's view and the scene's light and fog.
     void useLit(GLuint program, const LitUniforms& u, const CameraView& view, const RenderSettings& settings);
@@ -1003,7 +1019,7 @@ void GlBackend::Impl::drawRuns(const std::vector<DrawRun>& runs, RenderStats& st
         const std::uint32_t perPiece = std::max<std::uint32_t>(1u, kFlushTriangles / std::max(trianglesEach, 1u));
         for (std::uint32_t done = 0; done < run.count;) {
             const std::uint32_t count = std::min(perPiece, run.count - done);
-            const std::size_t base = static_cast<std::size_t>(run.first + done) * sizeof(DrawInstance);
+            const std::size_t base = static_cast<std::size_t>(pass->base + run.first + done) * sizeof(DrawInstance);
             for (GLuint i = 0; i < 4; ++i) {
                 glVertexAttribPointer(
                     2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
@@ -1094,12 +1110,74 @@ bool GlBackend::Impl::ensureTarget(Target& target, const glm::ivec2& size, bool 
     return true;
 }
 
+namespace {
+
+// The 3D view's picture: `scale` times the drawable, at least a pixel.
+glm::ivec2 scenePictureSize(const glm::ivec2& drawable, float scale) {
+    return glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+}
+
+}  // namespace
+
+void GlBackend::beginPrepare(const glm::ivec2& drawable, float scale) {
+    ++m->frames;
+    m->passCount = 0;
+    m->nextPass = 0;
+    m->frameInstances.clear();
+    // As beginFrame will have it, unless the picture cannot be made this once.
+    const glm::ivec2 size = scenePictureSize(drawable, scale);
+    m->viewScale = glm::vec2(m->targetFailed ? drawable : size) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+}
+
+void GlBackend::prepareCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
+    if (m->passCount == m->passes.size()) m->passes.emplace_back();
+    Impl::Pass& p = m->passes[m->passCount++];
+    p.camera = &camera;
+    p.keptShown = p.keptRedrawn = false;
+    p.list.clear();
+    const glm::vec4 r = camera.pixelRect();
+    p.drawn = std::lround(r.z) > 0 && std::lround(r.w) > 0;
+    if (!p.drawn) return;
+    ++stats.cameras;
+    const glm::ivec4 viewport = m->viewportOf(r);
+    // Sizes on screen (what is too small to draw, which stand-in is drawn) are counted in the
+    // pixels of the picture drawn into: at a reduced render scale a detail shows no more than it
+    // would at that size in a full-size picture.
+    p.drawnHeight = static_cast<float>(viewport.w);
+    if (camera.redrawInterval() > 1 && camera.clearFlags() == CameraClearFlags::Color) {
+        p.keptRedrawn = m->keptIsStale(camera, renderer, {viewport.z, viewport.w});
+        p.keptShown = !p.keptRedrawn;
+        if (p.keptShown) return;
+    }
+    m->drawListBuilder.build(DrawView::of(camera, p.drawnHeight), renderer.grid(), renderer.settings(), p.list, stats);
+    p.base = static_cast<std::uint32_t>(m->frameInstances.size());
+    m->frameInstances.insert(m->frameInstances.end(), p.list.instances.begin(), p.list.instances.end());
+}
+
+void GlBackend::Impl::uploadInstances() {
+    if (frameInstances.empty()) return;
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(frameInstances.size() * sizeof(DrawInstance));
+    // Written through a mapping of fresh storage: where GL calls run on a thread of their own, a
+    // copy handed over with the call would go through its command queue, and one that large
+    // would make the game wait for everything queued before it.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (mapped) {
+        std::memcpy(mapped, frameInstances.data(), static_cast<std::size_t>(bytes));
+        if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE) return;
+    }
+    glBufferData(GL_ARRAY_BUFFER, bytes, frameInstances.data(), GL_STREAM_DRAW);
+}
+
 void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth) {
     m->smoothUpscale = smooth;
-    if (++m->frames % 600 == 0) m->purgeExpiredMeshes();
+    if (m->frames % 600 == 0) m->purgeExpiredMeshes();
+    m->uploadInstances();
     // The 3D view always goes into a picture of its own (the window has no depth buffer), at the
     // render scale; finishFrame copies or stretches it into the window.
-    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    const glm::ivec2 size = scenePictureSize(drawable, scale);
     m->sceneOffscreen = !m->targetFailed && m->ensureTarget(m->scene, size, true);
     if (!m->sceneOffscreen && !m->reportedNoScene) {
         logError("render", "no offscreen picture for the 3D view: it is drawn into the window without depth");
@@ -1388,21 +1466,23 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
 }
 
 void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
-    const glm::vec4 r = camera.pixelRect();
-    const auto height = static_cast<GLsizei>(std::lround(r.w));
-    if (std::lround(r.z) <= 0 || height <= 0) return;
-    ++stats.cameras;
-    const glm::ivec4 viewport = m->viewportOf(r);
-    // Sizes on screen (what is too small to draw, which stand-in is drawn) are counted in the
-    // pixels of the picture drawn into: at a reduced render scale a detail shows no more than it
-    // would at that size in a full-size picture.
-    const auto drawnHeight = static_cast<float>(viewport.w);
-    if (camera.redrawInterval() > 1 && camera.clearFlags() == CameraClearFlags::Color &&
-        m->drawKept(camera, renderer, stats, viewport, drawnHeight)) {
-        return;
+    // The passes come in the order prepareCamera made them; a camera it never saw is left out.
+    const Impl::Pass* p = nullptr;
+    if (m->nextPass < m->passCount && m->passes[m->nextPass].camera == &camera) {
+        p = &m->passes[m->nextPass++];
+    } else {
+        for (std::size_t i = 0; i < m->passCount && !p; ++i)
+            if (m->passes[i].camera == &camera) p = &m->passes[i];
     }
-    Impl::clearCamera(camera, viewport);
-    m->drawContents(camera, renderer, stats, drawnHeight);
+    if (!p || !p->drawn) return;
+    m->pass = p;
+    const glm::ivec4 viewport = m->viewportOf(camera.pixelRect());
+    const bool shown = (p->keptShown || p->keptRedrawn) && m->drawKept(camera, renderer, stats, viewport);
+    if (!shown && !p->keptShown) {
+        Impl::clearCamera(camera, viewport);
+        m->drawContents(camera, renderer, stats);
+    }
+    m->pass = nullptr;
 }
 
 glm::ivec4 GlBackend::Impl::viewportOf(const glm::vec4& r) const {
@@ -1434,23 +1514,24 @@ void GlBackend::Impl::clearCamera(const Camera& camera, const glm::ivec4& v) {
     }
 }
 
-bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view,
-                               float heightPixels) {
+bool GlBackend::Impl::keptIsStale(const Camera& camera, const Renderer& renderer, const glm::ivec2& size) {
+    const KeptView& k = kept[&camera];
+    const Transform& t = camera.transform();
+    const float turned = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(t.rotation(), k.rotation)))));
+    return !k.valid || k.target.size != size ||
+           frames - k.drawnFrame >= static_cast<std::uint64_t>(camera.redrawInterval()) ||
+           glm::distance(t.position(), k.position) > camera.redrawDistance() || turned > kKeptTurnDegrees ||
+           camera.projectionMatrix() != k.projection || camera.backgroundColor() != k.background ||
+           camera.cullingMask() != k.mask ||
+           renderer.grid().changedSince(frustumPlanes(camera.viewProjectionMatrix()), k.gridStamp);
+}
+
+bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view) {
     KeptView& k = kept[&camera];
     const glm::ivec2 size(view.z, view.w);
     const Transform& t = camera.transform();
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
-    const glm::mat4 projection = camera.projectionMatrix();
-    const float turned = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, k.rotation)))));
-    const bool redraw = !k.valid || k.target.size != size ||
-                        frames - k.drawnFrame >= static_cast<std::uint64_t>(camera.redrawInterval()) ||
-                        glm::distance(position, k.position) > camera.redrawDistance() || turned > kKeptTurnDegrees ||
-                        projection != k.projection || camera.backgroundColor() != k.background ||
-                        camera.cullingMask() != k.mask ||
-                        renderer.grid().changedSince(frustumPlanes(camera.viewProjectionMatrix()), k.gridStamp);
     const GLuint frame = sceneOffscreen ? scene.fbo : 0;
-    if (redraw) {
+    if (pass->keptRedrawn) {
         if (!ensureTarget(k.target, size, true)) {
             kept.erase(&camera);
             return false;
@@ -1462,13 +1543,13 @@ bool GlBackend::Impl::drawKept(const Camera& camera, Renderer& renderer, RenderS
         const glm::vec4& bg = camera.backgroundColor();
         glClearColor(bg.x, bg.y, bg.z, bg.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawContents(camera, renderer, stats, heightPixels);
+        drawContents(camera, renderer, stats);
         k.valid = true;
         k.drawnFrame = frames;
         k.gridStamp = renderer.grid().stamp();
-        k.position = position;
-        k.rotation = rotation;
-        k.projection = projection;
+        k.position = t.position();
+        k.rotation = t.rotation();
+        k.projection = camera.projectionMatrix();
         k.background = camera.backgroundColor();
         k.mask = camera.cullingMask();
     } else {
@@ -1502,9 +1583,9 @@ void GlBackend::forgetCamera(const Camera* camera) {
     m->kept.erase(it);
 }
 
-void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats, float heightPixels) {
+void GlBackend::Impl::drawContents(const Camera& camera, Renderer& renderer, RenderStats& stats) {
     const CameraView view = viewOf(camera);
-    drawMeshes(camera, renderer, view, stats, heightPixels);
+    drawMeshes(renderer, view, stats);
     drawLines(camera, renderer, view, stats);
     drawTransparent(stats);
     drawParticles(camera, renderer, view, stats);
@@ -1518,17 +1599,10 @@ GlBackend::Impl::CameraView GlBackend::Impl::viewOf(const Camera& camera) {
     return {camera.viewProjectionMatrix(), t.position(), t.right(), t.up(), t.forward()};
 }
 
-void GlBackend::Impl::drawMeshes(const Camera& camera, Renderer& renderer, const CameraView& view, RenderStats& stats,
-                                 float heightPixels) {
+void GlBackend::Impl::drawMeshes(Renderer& renderer, const CameraView& view, RenderStats& stats) {
     const RenderSettings& settings = renderer.settings();
-    // Gathered and ordered on the CPU, their instances uploaded in one go.
-    drawListBuilder.build(DrawView::of(camera, heightPixels), renderer.grid(), settings, drawList, stats);
-    if (!drawList.instances.empty()) {
-        if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList.instances.size() * sizeof(DrawInstance)),
-                     drawList.instances.data(), GL_STREAM_DRAW);
-    }
+    // Gathered and ordered on the CPU by prepareCamera, their instances uploaded with the frame's.
+    const DrawList& drawList = pass->list;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1598,6 +1672,7 @@ void GlBackend::Impl::drawLines(const Camera& camera, Renderer& renderer, const 
 void GlBackend::Impl::drawTransparent(RenderStats& stats) {
     // Far to near (the draw list's order), without writing depth; the transparent program's
     // uniforms are those drawMeshes set.
+    const DrawList& drawList = pass->list;
     if (drawList.transparent.empty()) return;
     glUseProgram(litProgram);
     glEnable(GL_CULL_FACE);

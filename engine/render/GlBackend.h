@@ -17,13 +17,21 @@ public:
 
     // Compiles the shaders and makes the buffers; false with a log line on failure.
     bool init();
+    // A frame is made in two halves: first every camera's CPU work (prepareCamera, in the order
+    // they will be drawn), then the GL calls (beginFrame, drawCamera for each, finishFrame). The
+    // renderer shows the frame before in between, so that where GL calls run on a thread of their
+    // own, that thread draws it while this one works out the next.
+    void beginPrepare(const glm::ivec2& drawable, float scale);
+    // What one camera will draw: its kept picture's state, or its draw list (culling, stand-ins,
+    // order and instances).
+    void prepareCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
     // Starts the 3D view of a frame: the cameras draw into an offscreen picture (with depth; the
     // window has none) of `scale` times the drawable's width and height, cleared to black (areas
     // no camera covers). `smooth`: a reduced picture is filtered when stretched, else each of its
     // pixels is repeated.
     void beginFrame(const glm::ivec2& drawable, float scale, bool smooth);
-    // Draws one camera: its clear, opaque meshes, lines, transparent meshes, particles; or lays
-    // its kept picture (Camera::redrawInterval) into the frame.
+    // Draws one camera as prepareCamera found it: its clear, opaque meshes, lines, transparent
+    // meshes, particles; or lays its kept picture (Camera::redrawInterval) into the frame.
     void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);
     // A camera left the renderer: its kept picture goes.
     void forgetCamera(const Camera* camera);

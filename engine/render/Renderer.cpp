@@ -162,6 +162,15 @@ bool Renderer::init(const RenderOptions& options) {
 }
 
 bool Renderer::createWindow(const RenderOptions& options) {
+    // Mesa's GL thread: the driver's share of the GL calls (for software GL, every vertex and
+    // triangle set up) then runs on a thread of its own while the game works out the next frame.
+    // Read when the driver starts, so before the video subsystem does; a mesa_glthread of the
+    // player's own is left as it is.
+    if (!SDL_getenv("mesa_glthread") && drawingCores() >= kGlThreadCores) {
+        SDL_setenv("mesa_glthread", "true", 0);
+        logInfo("render",
+                "GL calls on a thread of their own where the driver has one (mesa_glthread=false turns it off)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("render", "cannot start SDL video: {}", SDL_GetError());
         return false;
@@ -277,6 +286,7 @@ void Renderer::shutdown() {
     if (m_gl) {
         if (m_window && m_glContext) {
             SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_glContext));
+            presentPending();
             m_gl->saveTextures(*m_draw2D);
         }
         m_gl.reset();
@@ -360,14 +370,23 @@ void Renderer::drawScene() {
             {frustumPlanes(camera->viewProjectionMatrix()), camera->transform().position(), camera->cullingMask()});
     }
     m_grid.update(m_gridViews, m_settings.layerCullDistances);
-    m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
-    std::vector<Camera*> ordered = m_cameras;
-    std::stable_sort(ordered.begin(), ordered.end(),
+    m_ordered = m_cameras;
+    std::stable_sort(m_ordered.begin(), m_ordered.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    for (Camera* camera : ordered) m_gl->drawCamera(*camera, *this, m_stats);
+    // The CPU's half first, then the frame before is shown, then the GL calls: with the driver's GL
+    // thread, the last frame's calls run there during this frame's game update and the work above.
+    m_gl->beginPrepare(m_drawableSize, m_renderScale);
+    for (const Camera* camera : m_ordered) m_gl->prepareCamera(*camera, *this, m_stats);
+    presentPending();
+    m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
+    for (const Camera* camera : m_ordered) m_gl->drawCamera(*camera, *this, m_stats);
     m_gl->finishFrame(*m_draw2D, m_drawableSize, m_stats);
-    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-        logWarn("render", "GL error 0x{:x} during the frame", err);
+    // Asking for GL's error makes the game wait for its GL thread, so only now and then.
+    if (--m_framesToErrorCheck <= 0) {
+        m_framesToErrorCheck = kErrorCheckFrames;
+        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+            logWarn("render", "GL error 0x{:x} in the last {} frames", err, kErrorCheckFrames);
+        }
     }
 }
 
@@ -377,6 +396,13 @@ void Renderer::renderFrame() {
         return;
     }
     drawScene();
+    // Shown when the next frame's GL calls start (or at shutdown).
+    m_framePending = true;
+}
+
+void Renderer::presentPending() {
+    if (!m_framePending) return;
+    m_framePending = false;
     present();
 }
 

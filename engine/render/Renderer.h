@@ -74,6 +74,8 @@ class Renderer {
 public:
     // Frames between the times the GL driver's shader compiler code is unmapped (see present).
     static constexpr int kCodeReleaseFrames = 30;
+    // Cores from which GL calls go to the driver's own thread (Mesa's mesa_glthread), if it has one.
+    static constexpr int kGlThreadCores = 3;
 
     Renderer();
     ~Renderer();
@@ -122,7 +124,8 @@ public:
     // Draws the current scene state and reads the pixels back (empty Image when headless).
     PixelImage capture();
 
-    // Draws every camera by depth, then the 2D queue, then presents. The Render hook calls this.
+    // Draws every camera by depth, then the 2D queue; the frame is shown when the next one has
+    // been worked out, just before its GL calls (see drawScene). The Render hook calls this.
     void renderFrame();
     const RenderStats& stats() const { return m_stats; }
 
@@ -170,6 +173,8 @@ private:
     // Shows the back buffer, then waits until the frame before it has been drawn (at most one
     // frame queued behind the one being built).
     void present();
+    // present() for a frame renderFrame drew and has not shown yet.
+    void presentPending();
     void refreshSizes();
     bool createWindow(const RenderOptions& options);
     void pickAutomaticRenderScale();
@@ -191,6 +196,10 @@ private:
     // the context lives (see present).
     std::vector<std::pair<std::uintptr_t, std::size_t>> m_compilerCode;
     int m_framesToCodeRelease = 0;
+    bool m_framePending = false;  // renderFrame drew a frame that is not shown yet
+    static constexpr int kErrorCheckFrames = 120;
+    int m_framesToErrorCheck = 0;
+    std::vector<Camera*> m_ordered;  // this frame's cameras by depth
     RenderStats m_stats;
     std::unique_ptr<GlBackend> m_gl;
     std::unique_ptr<Draw2DQueue> m_draw2D;

@@ -263,3 +263,33 @@ TEST_F(RenderTest, CamerasDrawByDepthIntoTheirRects) {
         engine->runFrame(0.0f);
     }
 }
+
+// Every camera of a frame is worked out before any is drawn, and each draws its own list: a map
+// camera that sees only its layer shows its box, not the game view's, drawn anew or kept.
+TEST_F(RenderTest, EveryCameraOfAFrameDrawsWhatItSees) {
+    openWindow(400, 200);
+    for (const int interval : {1, 4}) {
+        SCOPED_TRACE(interval);
+        Camera* game = addCamera();
+        game->setCullingMask(~(1u << 8));
+        Camera* map = addCamera();
+        map->setCullingMask(1u << 8);
+        map->setRect({0.75f, 0.5f, 0.25f, 0.5f});
+        map->setDepth(1.0f);
+        map->setRedrawInterval(interval);
+        MeshRenderer* seen = addBox({0, 0, 10}, {1, 0, 0, 1});
+        MeshRenderer* mapped = addBox({0, 0, 10}, {0, 1, 0, 1});
+        mapped->gameObject().setLayer(8);
+        for (int frame = 0; frame < 2; ++frame) {
+            engine->runFrame(1.0f / 60.0f);
+            const engine::PixelImage img = Renderer::get().capture();
+            EXPECT_TRUE(colorNear(img.at(200, 100), {1, 0, 0}, 1)) << "the game view's centre, frame " << frame;
+            EXPECT_TRUE(colorNear(img.at(350, 50), {0, 1, 0}, 1)) << "the map's centre, frame " << frame;
+            // With an interval the capture shows the picture the frame before it drew.
+            EXPECT_EQ(Renderer::get().stats().keptPictures, interval > 1 ? 1 : 0);
+        }
+        for (GameObject* go : {&game->gameObject(), &map->gameObject(), &seen->gameObject(), &mapped->gameObject()})
+            GameObject::destroy(go);
+        engine->runFrame(0.0f);
+    }
+}
