@@ -606,8 +606,17 @@ struct GlBackend::Impl {
     bool drawKept(const Camera& camera, Renderer& renderer, RenderStats& stats, const glm::ivec4& view);
     // Whether a camera's kept picture (with `size`) must be drawn anew this frame.
     bool keptIsStale(const Camera& camera, const Renderer& renderer, const glm::ivec2& size);
+    // `bytes` of `data` into `buffer`'s fresh storage, through a mapping: where GL calls run on
+    // a thread of their own, data handed over with the call goes through its command queue, and
+    // that much of it makes the game wait until everything queued before it is done.
+    static void mappedUpload(GLenum target, GLuint buffer, const void* data, std::size_t bytes, GLenum usage);
     // The frame's instances into instanceBuffer, in one go.
     void uploadInstances();
+    // The 2D queue's vertices, and where the kept 2D picture is to be redrawn its cover, uploaded
+    // with the instances (staged2D, stagedCover) instead of behind the frame's 3D drawing.
+    void stage2D(const Draw2DQueue& queue, const glm::ivec2& drawable);
+    bool staged2D = false;
+    bool stagedCover = false;
     static void releaseTarget(Target& target);
     // Draws the queue into the bound framebuffer; with `folds`, its dims left out and applied
     // to what is under them instead (for the kept 2D picture).
@@ -1154,24 +1163,40 @@ void GlBackend::prepareCamera(const Camera& camera, Renderer& renderer, RenderSt
     m->frameInstances.insert(m->frameInstances.end(), p.list.instances.begin(), p.list.instances.end());
 }
 
+void GlBackend::Impl::mappedUpload(GLenum target, GLuint buffer, const void* data, std::size_t bytes, GLenum usage) {
+    glBindBuffer(target, buffer);
+    const auto size = static_cast<GLsizeiptr>(bytes);
+    glBufferData(target, size, nullptr, usage);
+    if (void* mapped = glMapBufferRange(target, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
+        std::memcpy(mapped, data, bytes);
+        if (glUnmapBuffer(target) == GL_TRUE) return;
+    }
+    glBufferData(target, size, data, usage);  // no mapping (or its contents were lost): the plain way
+}
+
 void GlBackend::Impl::uploadInstances() {
     if (frameInstances.empty()) return;
     if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const auto bytes = static_cast<GLsizeiptr>(frameInstances.size() * sizeof(DrawInstance));
-    // Written through a mapping of fresh storage: where GL calls run on a thread of their own, a
-    // copy handed over with the call would go through its command queue, and one that large
-    // would make the game wait for everything queued before it.
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-    if (mapped) {
-        std::memcpy(mapped, frameInstances.data(), static_cast<std::size_t>(bytes));
-        if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE) return;
-    }
-    glBufferData(GL_ARRAY_BUFFER, bytes, frameInstances.data(), GL_STREAM_DRAW);
+    mappedUpload(GL_ARRAY_BUFFER, instanceBuffer, frameInstances.data(), frameInstances.size() * sizeof(DrawInstance),
+                 GL_STREAM_DRAW);
 }
 
-void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth) {
+void GlBackend::Impl::stage2D(const Draw2DQueue& queue, const glm::ivec2& drawable) {
+    staged2D = stagedCover = false;
+    if (queue.vertices.empty()) return;
+    mappedUpload(GL_ARRAY_BUFFER, vbo2D, queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D),
+                 GL_STREAM_DRAW);
+    staged2D = true;
+    // A reduced 3D view keeps the 2D drawing as a picture; one that finishFrame will draw anew
+    // gets its dims and cover now (rememberLayer then keeps them).
+    if (!sceneOffscreen || scene.size == drawable || layerShows(queue, drawable)) return;
+    foldsOf(queue, drawable, fold.ready, queueFolds);
+    coverOf(queue.vertices, queueFolds, drawable, cover);
+    mappedUpload(GL_ARRAY_BUFFER, coverVbo, cover.data(), cover.size() * sizeof(Vertex2D), GL_STATIC_DRAW);
+    stagedCover = true;
+}
+
+void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth, const Draw2DQueue& queue) {
     m->smoothUpscale = smooth;
     if (m->frames % 600 == 0) m->purgeExpiredMeshes();
     m->uploadInstances();
@@ -1187,6 +1212,7 @@ void GlBackend::beginFrame(const glm::ivec2& drawable, float scale, bool smooth)
         Impl::releaseTarget(m->layer);
         m->layerValid = false;
     }
+    m->stage2D(queue, drawable);
     m->viewScale = glm::vec2(m->sceneOffscreen ? size : drawable) / glm::max(glm::vec2(drawable), glm::vec2(1.0f));
     glBindFramebuffer(GL_FRAMEBUFFER, m->sceneOffscreen ? m->scene.fbo : 0);
     glDisable(GL_SCISSOR_TEST);
@@ -1318,7 +1344,7 @@ void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& 
     layerVertices = queue.vertices;
     layerSize = drawable;
     std::swap(layerFolds, queueFolds);
-    coverOf(queue.vertices, layerFolds, drawable, cover);
+    if (!stagedCover) coverOf(queue.vertices, layerFolds, drawable, cover);
     coverVertices = static_cast<GLsizei>(cover.size());
     double area = 0.0;
     for (std::size_t i = 0; i + 5 < cover.size(); i += 6) {
@@ -1326,9 +1352,8 @@ void GlBackend::Impl::rememberLayer(const Draw2DQueue& queue, const glm::ivec2& 
                 static_cast<double>(cover[i + 5].position.y - cover[i].position.y);
     }
     coverShare = static_cast<float>(area / std::max(1.0, static_cast<double>(drawable.x) * drawable.y));
-    glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cover.size() * sizeof(Vertex2D)), cover.data(),
-                 GL_STATIC_DRAW);
+    if (!stagedCover)
+        mappedUpload(GL_ARRAY_BUFFER, coverVbo, cover.data(), cover.size() * sizeof(Vertex2D), GL_STATIC_DRAW);
     layerBatches = queue.batches;
     layerTextures.clear();
     for (const Batch2D& b : queue.batches) {
@@ -1381,7 +1406,7 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
         // the same triangles in the same order give the same pixels, and software GL skips
         // whatever falls outside the scissor before it rasterises it.
         glm::ivec4 area(0, 0, drawable.x, drawable.y);
-        foldsOf(queue, drawable, m->fold.ready, m->queueFolds);
+        if (!m->stagedCover) foldsOf(queue, drawable, m->fold.ready, m->queueFolds);
         const bool partial = m->changedArea(queue, m->queueFolds, drawable, area);
         glBindFramebuffer(GL_FRAMEBUFFER, m->layer.fbo);
         glViewport(0, 0, drawable.x, drawable.y);
@@ -1463,6 +1488,7 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     if (has2D && !layerReady) m->drawQueue(queue, drawable, stats);
     m->sceneOffscreen = false;
     m->viewScale = glm::vec2(1.0f);
+    m->staged2D = m->stagedCover = false;
 }
 
 void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {
@@ -1832,9 +1858,12 @@ void GlBackend::Impl::drawQueue(Draw2DQueue& queue, const glm::ivec2& drawable, 
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao2D);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo2D);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices.size() * sizeof(Vertex2D)),
-                 queue.vertices.data(), GL_STREAM_DRAW);
+    if (staged2D) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo2D);
+    } else {
+        mappedUpload(GL_ARRAY_BUFFER, vbo2D, queue.vertices.data(), queue.vertices.size() * sizeof(Vertex2D),
+                     GL_STREAM_DRAW);
+    }
     std::int32_t current = -1;  // the segment whose dims the program has
     for (const Batch2D& batch : queue.batches) {
         GLuint tex = whiteTexture;

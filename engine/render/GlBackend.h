@@ -29,7 +29,9 @@ public:
     // window has none) of `scale` times the drawable's width and height, cleared to black (areas
     // no camera covers). `smooth`: a reduced picture is filtered when stretched, else each of its
     // pixels is repeated.
-    void beginFrame(const glm::ivec2& drawable, float scale, bool smooth);
+    // The frame's instances and `queue`'s vertices (the 2D drawing finishFrame will draw) are
+    // uploaded here, before any drawing.
+    void beginFrame(const glm::ivec2& drawable, float scale, bool smooth, const Draw2DQueue& queue);
     // Draws one camera as prepareCamera found it: its clear, opaque meshes, lines, transparent
     // meshes, particles; or lays its kept picture (Camera::redrawInterval) into the frame.
     void drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats);

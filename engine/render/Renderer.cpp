@@ -378,7 +378,7 @@ void Renderer::drawScene() {
     m_gl->beginPrepare(m_drawableSize, m_renderScale);
     for (const Camera* camera : m_ordered) m_gl->prepareCamera(*camera, *this, m_stats);
     presentPending();
-    m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale());
+    m_gl->beginFrame(m_drawableSize, m_renderScale, smoothUpscale(), *m_draw2D);
     for (const Camera* camera : m_ordered) m_gl->drawCamera(*camera, *this, m_stats);
     m_gl->finishFrame(*m_draw2D, m_drawableSize, m_stats);
     // Asking for GL's error makes the game wait for its GL thread, so only now and then.
