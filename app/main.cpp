@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     // leave stay resident: 1-2 MB of peak memory in a level.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-    // Two heaps at most: the main thread's and one for every other thread. The GL driver's own
-    // thread (see Renderer) would otherwise get a heap of its own, whose freed blocks no other
-    // thread reuses and which is not trimmed back: 5-14 MB of peak memory in a level.
+    // Two heaps at most: the main thread's and one for every other thread. A GL driver thread
+    // (Mesa's mesa_glthread=true) would otherwise get a heap of its own, whose freed blocks no
+    // other thread reuses and which is not trimmed back: 5-14 MB of peak memory in a level.
     mallopt(M_ARENA_MAX, 2);
 #endif
     std::optional<int> exitCode;

@@ -162,15 +162,6 @@ bool Renderer::init(const RenderOptions& options) {
 }
 
 bool Renderer::createWindow(const RenderOptions& options) {
-    // Mesa's GL thread: the driver's share of the GL calls (for software GL, every vertex and
-    // triangle set up) then runs on a thread of its own while the game works out the next frame.
-    // Read when the driver starts, so before the video subsystem does; a mesa_glthread of the
-    // player's own is left as it is.
-    if (!SDL_getenv("mesa_glthread") && drawingCores() >= kGlThreadCores) {
-        SDL_setenv("mesa_glthread", "true", 0);
-        logInfo("render",
-                "GL calls on a thread of their own where the driver has one (mesa_glthread=false turns it off)");
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("render", "cannot start SDL video: {}", SDL_GetError());
         return false;

@@ -74,8 +74,6 @@ class Renderer {
 public:
     // Frames between the times the GL driver's shader compiler code is unmapped (see present).
     static constexpr int kCodeReleaseFrames = 30;
-    // Cores from which GL calls go to the driver's own thread (Mesa's mesa_glthread), if it has one.
-    static constexpr int kGlThreadCores = 3;
 
     Renderer();
     ~Renderer();
