@@ -132,6 +132,16 @@ std::vector<std::pair<std::uintptr_t, std::size_t>> findCompilerCode() {
     return ranges;
 }
 
+// Mesa runs GL calls on a thread of its own when asked to (mesa_glthread=true in the
+// environment); the game does not ask for it, since on software GL the two threads mostly take
+// turns (see renderFrame).
+bool glThreadAsked() {
+    const char* value = SDL_getenv("mesa_glthread");
+    if (!value) return false;
+    const std::string v(value);
+    return v == "true" || v == "1" || v == "yes";
+}
+
 }  // namespace
 
 bool Renderer::init(const RenderOptions& options) {
@@ -224,6 +234,7 @@ bool Renderer::createWindow(const RenderOptions& options) {
     refreshSizes();
     const GLubyte* glRenderer = glGetString(GL_RENDERER);
     m_softwareGl = glRenderer && isSoftwareGl(reinterpret_cast<const char*>(glRenderer));
+    m_glThread = glThreadAsked();
     if (m_renderScaleAuto) pickAutomaticRenderScale();
     return true;
 }
@@ -387,8 +398,13 @@ void Renderer::renderFrame() {
         return;
     }
     drawScene();
-    // Shown when the next frame's GL calls start (or at shutdown).
-    m_framePending = true;
+    // With a GL thread, shown when the next frame's GL calls start (or at shutdown), so that the
+    // thread draws this frame while the game works out the next; without one, at once.
+    if (m_glThread) {
+        m_framePending = true;
+    } else {
+        present();
+    }
 }
 
 void Renderer::presentPending() {

@@ -122,8 +122,9 @@ public:
     // Draws the current scene state and reads the pixels back (empty Image when headless).
     PixelImage capture();
 
-    // Draws every camera by depth, then the 2D queue; the frame is shown when the next one has
-    // been worked out, just before its GL calls (see drawScene). The Render hook calls this.
+    // Draws every camera by depth, then the 2D queue, then shows the frame (with a GL thread,
+    // when the next one has been worked out, just before its GL calls: see drawScene). The
+    // Render hook calls this.
     void renderFrame();
     const RenderStats& stats() const { return m_stats; }
 
@@ -195,6 +196,7 @@ private:
     std::vector<std::pair<std::uintptr_t, std::size_t>> m_compilerCode;
     int m_framesToCodeRelease = 0;
     bool m_framePending = false;  // renderFrame drew a frame that is not shown yet
+    bool m_glThread = false;      // the driver runs GL calls on a thread of its own (mesa_glthread)
     static constexpr int kErrorCheckFrames = 120;
     int m_framesToErrorCheck = 0;
     std::vector<Camera*> m_ordered;  // this frame's cameras by depth
