@@ -1167,6 +1167,7 @@ void GlBackend::Impl::mappedUpload(GLenum target, GLuint buffer, const void* dat
     glBindBuffer(target, buffer);
     const auto size = static_cast<GLsizeiptr>(bytes);
     glBufferData(target, size, nullptr, usage);
+    if (bytes == 0) return;  // nothing to map (and an empty range may not be mapped)
     if (void* mapped = glMapBufferRange(target, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
         std::memcpy(mapped, data, bytes);
         if (glUnmapBuffer(target) == GL_TRUE) return;

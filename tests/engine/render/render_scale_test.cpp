@@ -481,3 +481,23 @@ TEST_F(RenderTest, AChangedTwoDQueueIsRedrawnWhereItChangedAndMatchesAFreshPictu
     }
     EXPECT_TRUE(colorNear(composed.at(10, 10), glm::vec3(kUiColor) * 0.4f, 2)) << "the bar, dimmed";
 }
+
+// A 2D queue that leaves no pixels over a reduced view (every corner clear) has an empty cover:
+// the frames that lay it in raise no GL error, and the view shows through untouched.
+TEST_F(RenderTest, AnInvisibleTwoDQueueOverAReducedViewRaisesNoGlError) {
+    openWindow(320, 200);
+    Camera* game = GameObject::create("Game")->addComponent<Camera>();
+    game->setBackgroundColor(glm::vec4(kSky, 1.0f));
+    Renderer& renderer = Renderer::get();
+    renderer.setRenderScale(0.5f);
+    engine::LogCapture cap;
+    engine::PixelImage img;
+    // Errors are read every 120 frames: enough frames for one reading after the empty cover.
+    for (int frame = 0; frame < 130; ++frame) {
+        engine->runFrame(0.0f);
+        engine::Draw2D::submitQuad({20.0f, 20.0f}, {120.0f, 80.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
+        img = renderer.capture();
+    }
+    EXPECT_FALSE(cap.contains("GL error"));
+    EXPECT_TRUE(colorNear(img.at(60, 50), kSky, 1));
+}
