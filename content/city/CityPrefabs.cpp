@@ -669,7 +669,8 @@ const std::map<std::string, Builder>& builders() {
     return table;
 }
 
-// Colour schemes per prefab: the part-name prefix after "Paint" picks the entry of a scheme.
+// Colour schemes per prefab: the part-name prefix after "Paint" (and after "Far" for a far stand-in)
+// picks the entry of a scheme.
 struct Scheme {
     std::map<std::string, vec3> colors;
 };
@@ -683,12 +684,12 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Walls", {0.85f, 0.94f, 0.75f}}, {"Roof", {0.30f, 0.50f, 0.30f}}}},
           {{{"Walls", {1.00f, 0.95f, 0.60f}}, {"Roof", {0.70f, 0.22f, 0.30f}}}}}},
         {"Home_Container",
-         {{{{"Body", {0.85f, 0.35f, 0.20f}}, {"Rib", {0.70f, 0.29f, 0.16f}}, {"FarRib", {0.70f, 0.29f, 0.16f}}}},
-          {{{"Body", {0.20f, 0.45f, 0.75f}}, {"Rib", {0.16f, 0.37f, 0.62f}}, {"FarRib", {0.16f, 0.37f, 0.62f}}}},
-          {{{"Body", {0.25f, 0.62f, 0.35f}}, {"Rib", {0.20f, 0.51f, 0.29f}}, {"FarRib", {0.20f, 0.51f, 0.29f}}}},
-          {{{"Body", {0.95f, 0.75f, 0.20f}}, {"Rib", {0.78f, 0.62f, 0.16f}}, {"FarRib", {0.78f, 0.62f, 0.16f}}}},
-          {{{"Body", {0.60f, 0.60f, 0.64f}}, {"Rib", {0.49f, 0.49f, 0.52f}}, {"FarRib", {0.49f, 0.49f, 0.52f}}}},
-          {{{"Body", {0.55f, 0.25f, 0.55f}}, {"Rib", {0.45f, 0.20f, 0.45f}}, {"FarRib", {0.45f, 0.20f, 0.45f}}}}}},
+         {{{{"Body", {0.85f, 0.35f, 0.20f}}, {"Rib", {0.70f, 0.29f, 0.16f}}}},
+          {{{"Body", {0.20f, 0.45f, 0.75f}}, {"Rib", {0.16f, 0.37f, 0.62f}}}},
+          {{{"Body", {0.25f, 0.62f, 0.35f}}, {"Rib", {0.20f, 0.51f, 0.29f}}}},
+          {{{"Body", {0.95f, 0.75f, 0.20f}}, {"Rib", {0.78f, 0.62f, 0.16f}}}},
+          {{{"Body", {0.60f, 0.60f, 0.64f}}, {"Rib", {0.49f, 0.49f, 0.52f}}}},
+          {{{"Body", {0.55f, 0.25f, 0.55f}}, {"Rib", {0.45f, 0.20f, 0.45f}}}}}},
         {"Vehicle",
          {{{{"Body", {0.90f, 0.22f, 0.20f}}}},
           {{{"Body", {0.20f, 0.50f, 0.90f}}}},
@@ -712,46 +713,22 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
           {{{"Armor", {0.25f, 0.50f, 0.90f}}}}}},
         {"Electric_Boxes", {{{{"Body", {0.45f, 0.62f, 0.52f}}}}, {{{"Body", {0.60f, 0.62f, 0.66f}}}}}},
         {"Tree_Big",
-         {{{{"Leaf", {0.28f, 0.62f, 0.22f}},
-            {"LeafLight", {0.45f, 0.76f, 0.28f}},
-            {"FarLeaf", {0.28f, 0.62f, 0.22f}},
-            {"FarLeafLight", {0.45f, 0.76f, 0.28f}}}},
-          {{{"Leaf", {0.20f, 0.52f, 0.25f}},
-            {"LeafLight", {0.35f, 0.66f, 0.30f}},
-            {"FarLeaf", {0.20f, 0.52f, 0.25f}},
-            {"FarLeafLight", {0.35f, 0.66f, 0.30f}}}},
-          {{{"Leaf", {0.85f, 0.55f, 0.15f}},
-            {"LeafLight", {0.92f, 0.72f, 0.20f}},
-            {"FarLeaf", {0.85f, 0.55f, 0.15f}},
-            {"FarLeafLight", {0.92f, 0.72f, 0.20f}}}},
-          {{{"Leaf", {0.36f, 0.68f, 0.20f}},
-            {"LeafLight", {0.60f, 0.82f, 0.30f}},
-            {"FarLeaf", {0.36f, 0.68f, 0.20f}},
-            {"FarLeafLight", {0.60f, 0.82f, 0.30f}}}}}},
+         {{{{"Leaf", {0.28f, 0.62f, 0.22f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
+          {{{"Leaf", {0.20f, 0.52f, 0.25f}}, {"LeafLight", {0.35f, 0.66f, 0.30f}}}},
+          {{{"Leaf", {0.85f, 0.55f, 0.15f}}, {"LeafLight", {0.92f, 0.72f, 0.20f}}}},
+          {{{"Leaf", {0.36f, 0.68f, 0.20f}}, {"LeafLight", {0.60f, 0.82f, 0.30f}}}}}},
         {"Bush",
-         {{{{"Leaf", {0.27f, 0.59f, 0.21f}},
-            {"LeafLight", {0.45f, 0.76f, 0.28f}},
-            {"FarLeaf", {0.27f, 0.59f, 0.21f}},
-            {"FarLeafLight", {0.45f, 0.76f, 0.28f}}}},
-          {{{"Leaf", {0.22f, 0.50f, 0.28f}},
-            {"LeafLight", {0.40f, 0.68f, 0.35f}},
-            {"FarLeaf", {0.22f, 0.50f, 0.28f}},
-            {"FarLeafLight", {0.40f, 0.68f, 0.35f}}}}}},
+         {{{{"Leaf", {0.27f, 0.59f, 0.21f}}, {"LeafLight", {0.45f, 0.76f, 0.28f}}}},
+          {{{"Leaf", {0.22f, 0.50f, 0.28f}}, {"LeafLight", {0.40f, 0.68f, 0.35f}}}}}},
         {"Building_Office",
-         {{{{"Body", {0.78f, 0.80f, 0.84f}},
-            {"Mullion", {0.70f, 0.72f, 0.76f}},
-            {"FarMullion", {0.70f, 0.72f, 0.76f}}}},
-          {{{"Body", {0.55f, 0.62f, 0.75f}},
-            {"Mullion", {0.48f, 0.55f, 0.68f}},
-            {"FarMullion", {0.48f, 0.55f, 0.68f}}}},
-          {{{"Body", {0.90f, 0.85f, 0.75f}},
-            {"Mullion", {0.80f, 0.75f, 0.66f}},
-            {"FarMullion", {0.80f, 0.75f, 0.66f}}}}}},
+         {{{{"Body", {0.78f, 0.80f, 0.84f}}, {"Mullion", {0.70f, 0.72f, 0.76f}}}},
+          {{{"Body", {0.55f, 0.62f, 0.75f}}, {"Mullion", {0.48f, 0.55f, 0.68f}}}},
+          {{{"Body", {0.90f, 0.85f, 0.75f}}, {"Mullion", {0.80f, 0.75f, 0.66f}}}}}},
         {"Building_Apartment",
-         {{{{"Body", {0.93f, 0.74f, 0.55f}}, {"Pier", {0.93f, 0.74f, 0.55f}}, {"FarPier", {0.93f, 0.74f, 0.55f}}}},
-          {{{"Body", {0.78f, 0.55f, 0.48f}}, {"Pier", {0.78f, 0.55f, 0.48f}}, {"FarPier", {0.78f, 0.55f, 0.48f}}}},
-          {{{"Body", {0.70f, 0.80f, 0.85f}}, {"Pier", {0.70f, 0.80f, 0.85f}}, {"FarPier", {0.70f, 0.80f, 0.85f}}}},
-          {{{"Body", {0.95f, 0.88f, 0.65f}}, {"Pier", {0.95f, 0.88f, 0.65f}}, {"FarPier", {0.95f, 0.88f, 0.65f}}}}}},
+         {{{{"Body", {0.93f, 0.74f, 0.55f}}, {"Pier", {0.93f, 0.74f, 0.55f}}}},
+          {{{"Body", {0.78f, 0.55f, 0.48f}}, {"Pier", {0.78f, 0.55f, 0.48f}}}},
+          {{{"Body", {0.70f, 0.80f, 0.85f}}, {"Pier", {0.70f, 0.80f, 0.85f}}}},
+          {{{"Body", {0.95f, 0.88f, 0.65f}}, {"Pier", {0.95f, 0.88f, 0.65f}}}}}},
         {"Building_Warehouse",
          {{{{"Body", {0.55f, 0.62f, 0.70f}}}},
           {{{"Body", {0.70f, 0.58f, 0.45f}}}},
@@ -767,7 +744,10 @@ const std::map<std::string, std::vector<Scheme>>& schemes() {
 void repaint(GameObject& o, const Scheme& scheme) {
     const std::string& n = o.name();
     if (n.rfind("Paint", 0) == 0) {
-        auto it = scheme.colors.find(n.substr(5));
+        // A far stand-in ("PaintFarRib") wears the paint of the parts it stands for ("Rib").
+        std::string part = n.substr(5);
+        if (part.rfind("Far", 0) == 0) part.erase(0, 3);
+        auto it = scheme.colors.find(part);
         if (it != scheme.colors.end()) {
             if (auto* mr = o.getComponent<engine::MeshRenderer>()) {
                 const float alpha = mr->material().color.w;
