@@ -1160,7 +1160,13 @@ void GlBackend::prepareCamera(const Camera& camera, Renderer& renderer, RenderSt
     }
     m->drawListBuilder.build(DrawView::of(camera, p.drawnHeight), renderer.grid(), renderer.settings(), p.list, stats);
     p.base = static_cast<std::uint32_t>(m->frameInstances.size());
-    m->frameInstances.insert(m->frameInstances.end(), p.list.instances.begin(), p.list.instances.end());
+    // The first camera's instances are taken over as they are (the list keeps the frame's old
+    // memory for its next build); later cameras' follow them.
+    if (m->frameInstances.empty()) {
+        std::swap(m->frameInstances, p.list.instances);
+    } else {
+        m->frameInstances.insert(m->frameInstances.end(), p.list.instances.begin(), p.list.instances.end());
+    }
 }
 
 void GlBackend::Impl::mappedUpload(GLenum target, GLuint buffer, const void* data, std::size_t bytes, GLenum usage) {
@@ -1489,7 +1495,6 @@ void GlBackend::finishFrame(Draw2DQueue& queue, const glm::ivec2& drawable, Rend
     if (has2D && !layerReady) m->drawQueue(queue, drawable, stats);
     m->sceneOffscreen = false;
     m->viewScale = glm::vec2(1.0f);
-    m->staged2D = m->stagedCover = false;
 }
 
 void GlBackend::drawCamera(const Camera& camera, Renderer& renderer, RenderStats& stats) {

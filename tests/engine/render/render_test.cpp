@@ -69,6 +69,16 @@ MeshRenderer* addBox(const glm::vec3& position, const glm::vec4& color, float si
     return go->addComponent<MeshRenderer>(Mesh::box(), m);
 }
 
+// Light grey fog from `start` to `end` metres.
+const engine::RenderSettings& greyFog(float start, float end) {
+    engine::RenderSettings& settings = Renderer::get().settings();
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.9f, 0.9f};
+    settings.fogStart = start;
+    settings.fogEnd = end;
+    return settings;
+}
+
 }  // namespace
 
 TEST_F(RenderTest, SampleSceneShowsSkyLitBoxesAndFog) {
@@ -112,11 +122,7 @@ TEST_F(RenderTest, FogFollowsEachPixelAcrossOneLargeFaceAndSparesWhatItLeavesAlo
     Camera* cam = addCamera();
     // High over the face, so each row of pixels there spans about a metre of depth.
     cam->transform().setPosition({0.0f, 20.0f, 0.0f});
-    engine::RenderSettings& settings = Renderer::get().settings();
-    settings.fog = true;
-    settings.fogColor = {0.9f, 0.9f, 0.9f};
-    settings.fogStart = 20.0f;
-    settings.fogEnd = 100.0f;
+    const engine::RenderSettings& settings = greyFog(20.0f, 100.0f);
     // One face of 400 m: its corners are far outside the fog's range, its middle rows within it.
     const glm::vec3 green(0.0f, 0.5f, 0.0f);
     MeshRenderer* ground = addBox({0.0f, -0.05f, 200.0f}, glm::vec4(green, 1.0f));
@@ -139,11 +145,7 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehindThemAndTakeTheFogAsOp
     // colour, the alpha and the fog.
     openWindow(320, 200);
     Camera* cam = addCamera();
-    engine::RenderSettings& settings = Renderer::get().settings();
-    settings.fog = true;
-    settings.fogColor = {0.9f, 0.9f, 0.9f};
-    settings.fogStart = 5.0f;
-    settings.fogEnd = 45.0f;
+    const engine::RenderSettings& settings = greyFog(5.0f, 45.0f);
     const glm::vec3 red(1.0f, 0.0f, 0.0f);
     const glm::vec3 blue(0.0f, 0.0f, 1.0f);
     addBox({0.0f, 0.0f, 26.0f}, glm::vec4(red, 1.0f), 10.0f);   // its face 21 m ahead
